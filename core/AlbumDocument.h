@@ -385,12 +385,17 @@ public:
     // From now on the open album is the copy; the files moved into the
     // source album's photos folder stay protected there.
     void MakeCopyTheOpenAlbum(const QString& SourceFile, const ExportTarget& Target);
-    // The AutoPlay files that start the viewer's copy when the medium is inserted.
-    static void WriteAutoPlay(const ExportTarget& Target);
+    // The AutoPlay files that start the viewer's copy when the medium is
+    // inserted. False when one could not be written.
+    static bool WriteAutoPlay(const ExportTarget& Target);
     // The viewer beside the copy under the album's name, its runtime files,
-    // the page-view skin and the cover design. False when the viewer program
-    // could not be copied.
-    bool AddViewerFiles(const ExportTarget& Target) const;
+    // the page-view skin and the cover design, each checked. Empty when all
+    // of it arrived; else for the user what could not be copied and why.
+    QString AddViewerFiles(const ExportTarget& Target) const;
+    // The names in the export's folder before it writes there; an export
+    // that fails removes every other entry (RemoveExportWrites).
+    static QStringList ExportFolderEntries(const ExportTarget& Target);
+    static void RemoveExportWrites(const ExportTarget& Target, const QStringList& Before);
 
     // The photos folder <album>_Photos of an album file, "" when it is no album file.
     QString GetAlbumPhotosPath(const QString& FileName) const;

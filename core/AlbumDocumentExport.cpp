@@ -7,8 +7,13 @@
 #include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
+
+#include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,25 @@ bool CopyPlain(const QString& source, const QString& target)
     if (!modKorvi::IsRegularFile(source))
         return false;
     return sys::FileOperation(sys::FO_COPY, {source}, {target}, sys::FOF_MULTIDESTFILES | kQuiet).Ok();
+}
+
+// Copies a file or folder of the program folder to its exact place in a
+// viewer album, over what is there, with the progress shown when it takes
+// long. Empty when it arrived whole; else why not, in the words of the
+// error messages.
+QString CopyIntoViewerAlbum(sys::FileOpsUi* ui, const QString& source, const QString& target)
+{
+    if (!modKorvi::IsRegularFile(source) && !modKorvi::DirExists(source))
+        return sys::ErrorText(ENOENT) + kBreak + QStringLiteral("    ") + source;
+    const sys::FileOpResult result = sys::FileOperation(
+        sys::FO_COPY, {source}, {target},
+        sys::FOF_MULTIDESTFILES | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI, ui);
+    if (result.Ok())
+        return QString();
+    if (result.anyAborted)
+        return QStringLiteral("Der Kopiervorgang wurde abgebrochen.");
+    const QString reason = result.ReasonOf(source);
+    return reason.isEmpty() ? sys::ErrorText(result.code) : reason;
 }
 
 // A name from a design file or the album header that may stand for a file of
@@ -190,46 +214,80 @@ void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const Export
 // autorun.inf for Windows desktops, and the executable autorun at the root
 // that Linux desktops offer to run (they ask the user first), which starts
 // the viewer from the medium's folder.
-void AlbumDocument::WriteAutoPlay(const ExportTarget& Target)
+bool AlbumDocument::WriteAutoPlay(const ExportTarget& Target)
 {
-    sys::WriteTextLines(modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun.inf")),
-                        {QStringLiteral("[AUTORUN]"), QStringLiteral("OPEN=") + Target.Name,
-                         QStringLiteral("ICON=") + Target.Name + QStringLiteral(",0")});
+    if (!sys::WriteTextLines(modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun.inf")),
+                             {QStringLiteral("[AUTORUN]"), QStringLiteral("OPEN=") + Target.Name,
+                              QStringLiteral("ICON=") + Target.Name + QStringLiteral(",0")}))
+        return false;
     QString quoted = Target.Name;
     quoted.replace(u'\'', QStringLiteral("'\\''"));
     const QString autorun = modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
-    if (sys::WriteTextLines(autorun,
-                            {QStringLiteral("#!/bin/sh"), QStringLiteral("# Plays the album on this medium."),
-                             QStringLiteral("cd \"$(dirname \"$0\")\" && exec './") + quoted + u'\''},
-                            QStringLiteral("\n")))
-        sys::MakeExecutable(autorun);
+    return sys::WriteTextLines(autorun,
+                               {QStringLiteral("#!/bin/sh"), QStringLiteral("# Plays the album on this medium."),
+                                QStringLiteral("cd \"$(dirname \"$0\")\" && exec './") + quoted + u'\''},
+                               QStringLiteral("\n")) &&
+           sys::MakeExecutable(autorun);
 }
 
 // The runtime files go into their folder sysfiles, where the viewer's run
 // path and its start look for them.
-bool AlbumDocument::AddViewerFiles(const ExportTarget& Target) const
+QString AlbumDocument::AddViewerFiles(const ExportTarget& Target) const
 {
+    struct Piece {
+        QString what, source, target;
+    };
     const QString appPath = modKorvi::AppPath;
-    const QString sysFiles = appPath + QStringLiteral("sysfiles");
-    if (modKorvi::DirExists(sysFiles))
-        sys::FileOperation(sys::FO_COPY, {sysFiles},
-                           {modKorvi::CombinePath(Target.Folder, QStringLiteral("sysfiles"))},
-                           sys::FOF_MULTIDESTFILES | kQuiet);
-    CopyPlain(appPath + QStringLiteral("pageview.kxg"),
-              modKorvi::CombinePath(Target.Folder, QStringLiteral("pageview.kxg")));
-
+    std::vector<Piece> pieces{
+        {QStringLiteral("Die Laufzeitdateien des Viewers konnten"), appPath + QStringLiteral("sysfiles"),
+         modKorvi::CombinePath(Target.Folder, QStringLiteral("sysfiles"))},
+        {QStringLiteral("Die Seitenansicht des Viewers konnte"), appPath + QStringLiteral("pageview.kxg"),
+         modKorvi::CombinePath(Target.Folder, QStringLiteral("pageview.kxg"))},
+    };
     // The cover design and its picture.
     const QString cover = Album_CoverName.trimmed();
     const QString covers = appPath + QStringLiteral("Covers");
     if (IsPlainName(cover)) {
         const QString design = modKorvi::CombinePath(covers, cover + QStringLiteral(".kcv"));
         if (modKorvi::FileExists(design)) {
-            CopyPlain(design, modKorvi::CombinePath(Target.PhotosFolder, cover + QStringLiteral(".kcv")));
+            pieces.push_back({QStringLiteral("Das Umschlagdesign konnte"), design,
+                              modKorvi::CombinePath(Target.PhotosFolder, cover + QStringLiteral(".kcv"))});
             const QString picture = CoverPictureName(design);
-            if (IsPlainName(picture) && !picture.startsWith(u'*'))
-                CopyPlain(modKorvi::CombinePath(covers, picture),
-                          modKorvi::CombinePath(Target.PhotosFolder, picture));
+            if (IsPlainName(picture) && !picture.startsWith(u'*') &&
+                modKorvi::FileExists(modKorvi::CombinePath(covers, picture)))
+                pieces.push_back({QStringLiteral("Das Bild des Umschlagdesigns konnte"),
+                                  modKorvi::CombinePath(covers, picture),
+                                  modKorvi::CombinePath(Target.PhotosFolder, picture)});
         }
     }
-    return CopyPlain(appPath + modKorvi::ViewerFileName, modKorvi::CombinePath(Target.Folder, Target.Name));
+    pieces.push_back({QStringLiteral("Die ausführbare Viewerdatei \"") + modKorvi::ViewerFileName +
+                          QStringLiteral("\" konnte"),
+                      appPath + modKorvi::ViewerFileName, modKorvi::CombinePath(Target.Folder, Target.Name)});
+
+    for (const Piece& piece : pieces) {
+        const QString reason = CopyIntoViewerAlbum(View().FileOps(), piece.source, piece.target);
+        if (!reason.isEmpty())
+            return piece.what + QStringLiteral(" nicht an den Zielort kopiert werden.") + kBreak +
+                   QStringLiteral("    ") + reason;
+    }
+    return QString();
+}
+
+QStringList AlbumDocument::ExportFolderEntries(const ExportTarget& Target)
+{
+    QStringList names;
+    for (const sys::FolderEntry& entry : sys::ListFolder(Target.Folder))
+        names << entry.name;
+    return names;
+}
+
+void AlbumDocument::RemoveExportWrites(const ExportTarget& Target, const QStringList& Before)
+{
+    QStringList written;
+    for (const sys::FolderEntry& entry : sys::ListFolder(Target.Folder)) {
+        if (!Before.contains(entry.name))
+            written << entry.path;
+    }
+    if (!written.isEmpty())
+        sys::FileOperation(sys::FO_DELETE, written, {}, kQuiet);
 }

@@ -81,7 +81,8 @@ public:
     // Loads the item and shows it. A large photo is decoded on a worker:
     // the display keeps what it shows, and events run, until it has arrived
     // and is shown as a photo read at once, built in one turn of events and
-    // shown in the next; PictureArrived is raised then. A newer load or
+    // shown in the next; PictureArrived is raised then. A video not open yet
+    // is opened while events run, and shown (PictureArrived) once it is. A newer load or
     // show, or Unload, drops it unshown.
     void DoLoadPicture(const QString& Path, const QString& Title, bool Backward = false,
                        bool UseOldPic = false, bool DontStartFunimation = false, int32_t ItemType = 0,
@@ -275,7 +276,12 @@ private:
     void BuildArrivedPhoto();
     void ShowBuiltPhoto();
     void MakeEmptyLoadDC();
-    void ShowVideoStill();
+    // Shows the still of the video on screen in its place: the frame at its
+    // position, or (`exact` false) the frame it shows, without a seek.
+    void ShowVideoStill(bool exact = true);
+    // Starts opening the video at Path unless it is loaded; true while it
+    // is being opened (then Prepared comes once it is ready or failed).
+    bool BeginOpeningVideo(const QString& Path);
     void VidPlayer_PositionChanged();
     void VidPlayer_Prepared();
     bool ShadeRect(gdi::HDC dc, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t Color);
@@ -349,6 +355,8 @@ private:
     bool videoFinished_ = false;
     // The video player's face or still is what the display shows.
     bool videoOnScreen_ = false;
+    // The player could not open the video to be shown: its load says so.
+    bool videoOpenFailed_ = false;
     bool nextIsPanorama_ = false;
     int32_t nextPanoramaWidth_ = 0;
     int32_t nextPhotoLeft_ = 0;

@@ -21,6 +21,7 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
         return;
     // A newer load supersedes one whose photo has not arrived: that one is never shown.
     pendingLoad_.reset();
+    videoOpenFailed_ = false;
     // A load into the preload's picture replaces the preload; one shown
     // again on its old picture keeps it.
     if (!UseOldPic)
@@ -40,10 +41,9 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
             pendingLoad_ = std::move(pending);
             return;
         }
-    } else if ((VidPlayer.Opening() || VidPlayer.Preparing()) && !videoOnScreen_ &&
-               VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) == 0) {
-        // The video opened ahead is not ready yet: what is on screen stays,
-        // and keys and timers run, until it is.
+    } else if (BeginOpeningVideo(Path)) {
+        // The video is not ready yet: what is on screen stays, and keys and
+        // timers run, until it is.
         auto pending = std::make_unique<PendingLoad>();
         pending->path = Path;
         pending->title = Title;
@@ -59,11 +59,34 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
     LoadAndShow(Path, Title, Backward, UseOldPic, DontStartFunimation, ItemType, ShowVideo);
 }
 
+bool QzKoViewer::BeginOpeningVideo(const QString& Path)
+{
+    const bool same = VidPlayer.FileName().trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) == 0;
+    // Opened ahead, or by an earlier load of it: its opening goes on.
+    if (same && (VidPlayer.Opening() || VidPlayer.Preparing()))
+        return true;
+    // The video loaded already is shown at once.
+    if (same && VidPlayer.Loaded())
+        return false;
+    // The player opens one video at a time: a video on screen leaves its
+    // still there, also in the picture a repaint shows, and the next
+    // transition starts from it.
+    if (VidPlayer.Loaded() && videoOnScreen_) {
+        ShowVideoStill(false);
+        CopyScreenToPic(activePic_);
+        videoOnScreen_ = false;
+    }
+    videoOpenFailed_ = VidPlayer.BeginLoadFile(Path, VidCutStart) != 0;
+    return !videoOpenFailed_;
+}
+
 void QzKoViewer::VidPlayer_Prepared()
 {
-    if (pendingLoad_ && pendingLoad_->video)
+    if (pendingLoad_ && pendingLoad_->video) {
+        // A video the player could not open is not opened again to say so.
+        videoOpenFailed_ = !VidPlayer.Loaded();
         FinishLoad();
-    else if (videoAhead_ && !busy_ && !pendingLoad_)
+    } else if (videoAhead_ && !busy_ && !pendingLoad_)
         BuildVideoAhead();
 }
 
@@ -461,7 +484,7 @@ void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool
         }
         VidPlayer.Face.SetVisible(false);
         int32_t result = 0;
-        if (!reused)
+        if (!reused && !std::exchange(videoOpenFailed_, false))
             result = VidPlayer.LoadFile(Path, false, VidCutStart);
         CurrentTitle = Title;
         SizePicture(target, UseOldPic);
@@ -547,10 +570,13 @@ void QzKoViewer::ShowVideoNow(bool Backward)
     currPanoramaWidth_ = 0;
 }
 
-void QzKoViewer::ShowVideoStill()
+void QzKoViewer::ShowVideoStill(bool exact)
 {
     VidPlayer.Face.SetVisible(false);
-    VidPlayer.MakeScreenshot();
+    if (exact)
+        VidPlayer.MakeScreenshot();
+    else
+        VidPlayer.SaveCurPic();
     SetStretchBltMode(UserControl.hDC(), HALFTONE);
     StretchBlt(UserControl.hDC(), VidPlayer.Face.Left(), VidPlayer.Face.Top(), VidPlayer.Face.Width(),
                VidPlayer.Face.Height(), VidPlayer.ScreenshotDC(), 0, 0, VidPlayer.ScreenshotWidth,

@@ -11,6 +11,7 @@
 #include "photoedit/EditorWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/SingleFiles.h"
 
 namespace {
 
@@ -346,6 +347,7 @@ void frmSaveAs::Command1_Click()
     bool withViewer = true;
     bool autoPlay = false;
     bool overtake = false;
+    bool madeFolder = false;
     if (curPage_ == 1) {
         copyAll = chkCopyContent.Value() == forms::vbChecked;
         dontCopyHidden = chkDontCopyHidden.Value() == forms::vbChecked;
@@ -363,6 +365,7 @@ void frmSaveAs::Command1_Click()
             modKorvi::MakeFolderPath(target);
             if (!modKorvi::DirExists(target))
                 return;
+            madeFolder = true;
         }
         autoPlay = chkAutoPlay.Value() == forms::vbChecked;
         overtake = chkOvertake2.Value() == forms::vbChecked;
@@ -374,6 +377,9 @@ void frmSaveAs::Command1_Click()
     Hide();
     TheEditorWindow().ExportEditedAlbum(target, exportName, copyAll, dontCopyHidden, withViewer, autoPlay,
                                         overtake);
+    // An export that failed leaves no empty folder of the album's name in the way of the next try.
+    if (madeFolder)
+        sys::RemoveEmptyFolder(target);
     Unload();
 }
 

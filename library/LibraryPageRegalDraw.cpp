@@ -23,6 +23,9 @@ constexpr int32_t BookWidth = 75;
 constexpr int32_t PlateWidth = 259;
 constexpr int32_t PlateHeight = 30;
 constexpr int32_t PlateTop = 335;
+// The plate's screws sit 5 to 8 pixels in from either end: the name keeps
+// clear of them.
+constexpr int32_t PlateTextMargin = 11;
 // Rows the back buffer holds above and below the view's rows.
 constexpr int32_t BufferMarginRows = 5;
 
@@ -299,7 +302,7 @@ void LibraryPage::DrawRegalRow(int32_t Row, int32_t LeftX, int32_t RightX, int32
             const gdi::HGDIOBJ oldFont = gdi::SelectObject(dc, LabelFont());
             const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
             const gdi::COLORREF oldColor = gdi::SetTextColor(dc, 0);
-            gdi::RECT r{lx + 5, ly, lx + 254, ly + PlateHeight};
+            gdi::RECT r{lx + PlateTextMargin, ly, lx + PlateWidth - PlateTextMargin, ly + PlateHeight};
             gdi::DrawText(dc, Regal_FolderName, &r,
                           gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX |
                               gdi::DT_WORD_ELLIPSIS);

@@ -6,6 +6,7 @@
 //
 // Use: Instance<frmSavePic>(), Save (one or many items), Unload.
 
+#include "controls/ctlButton.h"
 #include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -27,6 +28,11 @@ public:
     // Progress of the album export: hidden until that caller shows it and sets
     // its Max and Value.
     forms::ProgressBar ProgBar;
+    // "Abbrechen" (also Esc): the picture being written is given up.
+    ctlButton btnCancel;
+    // Set by "Abbrechen" until the window is loaded anew: every Save answers
+    // Cancelled.
+    bool CancelAsked = false;
 
     // Source (the photo at its own size) and target (the result) surfaces;
     // emptied at the end of every Save.
@@ -36,15 +42,22 @@ public:
     // Results of Save besides the temporary file's path.
     static inline const QString Unaltered = QStringLiteral("*UNALTERED*");
     static inline const QString NoSpace = QStringLiteral("*NOSPACE*");
+    // A JPEG of several scans (progressive) too large for its decoder to read at full size.
+    static inline const QString ProgressiveTooLarge = QStringLiteral("*PROGRESSIVE*");
+    // The user gave the picture up; nothing was written.
+    static inline const QString Cancelled = QStringLiteral("*CANCELLED*");
 
     // Renders Photo, an item of Album, with the edits of Settings (1 turn, 2 tone curve, 4 cut)
     // and writes it as PicFormat (2 BMP, anything else JPEG with Quality) to a
     // new file in TempFolder(). Result: that file's full path; Unaltered when
     // no chosen edit changes the picture and PicFormat equals OldFormat (no
-    // file written); NoSpace when memory or a surface could not be had; "" on
-    // any other failure. Unless DontAlterAlbum, the applied edits of Photo are
-    // reset once the file is written (ResetAppliedEdits). A failure never
-    // changes the item.
+    // file written); NoSpace when memory or a surface could not be had;
+    // ProgressiveTooLarge; Cancelled; "" on any other failure. Unless
+    // DontAlterAlbum, the applied edits of Photo are reset once the file is
+    // written (ResetAppliedEdits). A failure never changes the item.
+    // The picture is read, worked on and written on a worker while the
+    // window's events run; this window shows when it takes long, and its
+    // "Abbrechen" or Esc gives it up.
     QString Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat, int32_t OldFormat,
                  int32_t Quality, const bool& DontAlterAlbum);
 
@@ -57,4 +70,17 @@ public:
     static QString TempFolder();
 
     void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    // Save's answer, without touching the item; `written` is set to the
+    // temporary file when one was written. On a worker, for all edits but a
+    // turned cut frame:
+    QString RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
+                        int32_t OldFormat, int32_t Quality, QString& written);
+    // A cut frame turned by an angle, mapped on the surfaces, here.
+    QString RenderTurnedCut(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
+                            int32_t OldFormat, int32_t Quality, QString& written);
+    bool rendering_ = false;
+    forms::Timer tmrShow; // shows the window once a picture takes long
 };

@@ -7,11 +7,13 @@
 #include "core/CUndoStep.h"
 #include "core/modKorviPaths.h"
 #include "photoedit/frmSavePic.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
 
+#include <functional>
 #include <new>
 
 namespace modKorvi {
@@ -28,16 +30,29 @@ QString FreePathFor(const QString& path)
     return CombinePath(folder, GetUniqueFileName(folder, GetFilePart(path), true));
 }
 
+// A file operation of the store, which may take long for a large photo: run
+// aside, without a window of its own, while the window's events run.
+bool Aside(const std::function<bool()>& operation)
+{
+    bool done = false;
+    forms::RunAside([&] { done = operation(); });
+    return done;
+}
+
 // Copies one file to a path where nothing lies yet.
 bool CopyTo(const QString& from, const QString& to)
 {
-    return shell::CopyFiles({from}, to, sys::FOF_NOERRORUI).Ok() && FileExists(to);
+    return Aside([&] {
+        return shell::CopyFiles({from}, to, sys::FOF_NOERRORUI | sys::FOF_SILENT).Ok() && FileExists(to);
+    });
 }
 
 void DeleteTemporary(const QString& path)
 {
     if (!path.isEmpty())
-        shell::DeleteFiles({path}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI);
+        Aside([&] {
+            return shell::DeleteFiles({path}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI).Ok();
+        });
 }
 
 } // namespace
@@ -92,6 +107,13 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
     if (answer.isEmpty())
         return fail(QStringLiteral("Die Bilddatei\r\n   ") + targetPath +
                     QStringLiteral("\r\nkonnte leider nicht gespeichert werden."));
+    if (answer == frmSavePic::Cancelled)
+        return -1;
+    if (answer == frmSavePic::ProgressiveTooLarge)
+        return fail(QStringLiteral("Die Bilddatei\r\n    ") + targetPath +
+                    QStringLiteral("\r\nkonnte leider nicht gespeichert werden, da das Photo als schrittweise "
+                                   "aufgebautes (progressives) JPEG zu groß ist, um in voller Größe gelesen "
+                                   "zu werden."));
     if (answer == frmSavePic::NoSpace)
         return fail(QStringLiteral("Die Bilddatei\r\n    ") + targetPath +
                     QStringLiteral("\r\nkonnte leider nicht gespeichert werden, da zu wenig Speicher zur "
@@ -141,7 +163,7 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
             placed = CopyTo(temporary, newPath);
         } else if (modKorvi::ComparablePath(newPath) == modKorvi::ComparablePath(source)) {
             QString replacement = temporary;
-            placed = ReplaceFileByCopy(newPath, replacement);
+            placed = Aside([&] { return ReplaceFileByCopy(newPath, replacement); });
         } else {
             newPath = FreePathFor(targetPath);
             placed = CopyTo(temporary, newPath);

@@ -40,7 +40,8 @@ constexpr int32_t StoreScale = 8;
 // DontAlterAlbum, the item is pointed at the new file and the edits written
 // into it are reset, only once the new file is in place. Batch: messages offer
 // OK and Cancel and the caller keeps frmSavePic loaded.
-// Result: 1 done, 0 failed (reported), -1 failed and the user chose Cancel.
+// Result: 1 done, 0 failed (reported), -1 failed and the user chose Cancel,
+// or gave the picture up ("Abbrechen" while it was written; not reported).
 int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFolder, int32_t Format,
                         bool OverwriteOld, int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
                         QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum);

@@ -36,8 +36,8 @@ frmConflict::frmConflict()
     for (const Place& p :
          {Place{&lblText, 8, 8, 385, 49}, Place{&Label1, 8, 64, 385, 17}, Place{&txtOld, 8, 80, 385, 49},
           Place{&Label2, 8, 128, 385, 17}, Place{&txtNew, 8, 144, 385, 49},
-          Place{&lblWhatDo, 8, 208, 385, 49}, Place{&Command1, 8, 264, 137, 25},
-          Place{&Command2, 152, 264, 153, 25}, Place{&cmdCancel, 312, 264, 81, 25}}) {
+          Place{&lblWhatDo, 8, 208, 385, 49}, Place{&Command1, 8, 264, 145, 25},
+          Place{&Command2, 159, 264, 153, 25}, Place{&cmdCancel, 318, 264, 75, 25}}) {
         p.control->Move(p.x, p.y, p.w, p.h);
         p.control->SetFont(font, 8.25f);
     }

@@ -283,6 +283,9 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             RemoveEmptyFolders(folder, !sys::IsInsideFolder(folder, package.InstalledIn, true));
     }
 
+    if (!newPackage)
+        modSetup::HandOverCreatedPaths(package);
+
     // What stayed.
     if (!newPackage) {
         const QString ending =

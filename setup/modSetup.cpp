@@ -405,6 +405,29 @@ std::shared_ptr<CPackage> PackageOwningFolder(const QString& folder)
     return nullptr;
 }
 
+void HandOverCreatedPaths(const CPackage& package)
+{
+    QStringList left;
+    for (const QString& folder : package.CreatedPaths) {
+        if (modKorvi::DirExists(folder))
+            left << folder;
+    }
+    if (left.isEmpty())
+        return;
+    for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
+        if (key.compare(package.PackageKey(), Qt::CaseInsensitive) == 0)
+            continue;
+        const auto other = InstalledPackage(key);
+        if (!other)
+            continue;
+        for (const QString& folder : std::as_const(left))
+            other->AddCreatedPath(folder);
+        // Its status names what it made; a damaged status leaves the record beside it.
+        other->SaveCreatedPaths();
+        other->SaveStatus();
+    }
+}
+
 QString DefaultSetupFolder()
 {
     // Made only when the setup is copied there.

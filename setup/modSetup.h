@@ -104,6 +104,10 @@ bool StartRegisteredProgram(const QString& program);
 // would overwrite its files and take them with its own removal. None when
 // no other package owns the folder.
 std::shared_ptr<CPackage> PackageOwningFolder(const QString& folder);
+// Hands the folders the package made and that still hold something (a menu
+// folder that another version's link shares) to the other installed
+// packages, so that the last of them to go takes them away when empty.
+void HandOverCreatedPaths(const CPackage& package);
 
 // Lets the wizard answer the installer: the end of the setup with its
 // rollback question, the version-conflict dialog, the uninstall message.

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX;
+// Broken into lines; a text longer than its rectangle ends with dots after
+// the last word that fits.
+constexpr gdi::UINT CoverTextFormat = gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX | gdi::DT_WORD_ELLIPSIS;
 
 } // namespace
 

@@ -57,7 +57,8 @@ private:
     bool CopyItemFiles();
     void BringBackAfterStop();
     void MakeCopyTheOpenAlbum();
-    void AddViewer();
+    bool AddViewerFiles();
+    void ShowViewerAlbum();
     void BackToUser();
     void UnloadProgress();
 
@@ -68,6 +69,8 @@ private:
     const QString sourceFile;
     bool replace = false;
     std::shared_ptr<sys::FileLock> targetHold;
+    // What the target folder held before the export wrote there.
+    QStringList entriesBefore;
     // The settings of the pictures written with their edits.
     int32_t format = 0, settings = 0, quality = 0;
     bool unsaved = false;
@@ -89,6 +92,7 @@ void AlbumExport::Run()
     replace = !AlbumDocument::AlbumFilesInTheWay(target.AlbumFile).isEmpty();
     if (!album.MakeWayForExport(target, targetHold))
         return;
+    entriesBefore = AlbumDocument::ExportFolderEntries(target);
     KeepUnsavedChanges();
     pictureLoadWasOn = f.PhotoList().ThumbnailLoaderAwake();
 
@@ -104,11 +108,13 @@ void AlbumExport::Run()
 
     if (!(copyAll ? RebuildCopy() : CopyAsItIs()))
         return;
+    if (withViewer && !AddViewerFiles())
+        return;
     MakeCopyTheOpenAlbum();
-    if (createAutoPlay)
+    if (createAutoPlay && !withViewer)
         AlbumDocument::WriteAutoPlay(target);
     if (withViewer)
-        AddViewer();
+        ShowViewerAlbum();
 
     album.ClearUndoHistory();
     f.ChangeUndoState();
@@ -136,7 +142,7 @@ bool AlbumExport::AskPictureSettings()
 void AlbumExport::KeepUnsavedChanges()
 {
     unsaved = album.Album_Changed || album.Album_IsNew;
-    if (!copyAll || !unsaved)
+    if (!(copyAll || withViewer) || !unsaved)
         return;
     snapshot = std::make_unique<AlbumSnapshot>();
     const auto& photos = album.Photos();
@@ -255,9 +261,9 @@ void AlbumExport::BringBackAfterStop()
     } else {
         album.Album_Changed = false;
         album.Album_ThumbNailsChanged = false;
-        const QString file = album.Album_FileName;
+        album.Album_FileName = sourceFile;
         f.CloseAlbum(false, true);
-        f.OpenAlbum(file, false);
+        f.OpenAlbum(sourceFile, false);
     }
 }
 
@@ -271,16 +277,34 @@ void AlbumExport::MakeCopyTheOpenAlbum()
     f.SetAlbumCaption();
 }
 
-// The viewer and what it needs beside the copy; then the folder is shown and
-// the album closed.
-void AlbumExport::AddViewer()
+// The viewer and what it needs beside the copy, and the AutoPlay files.
+// An album that would not play is no album: when a part of it does not
+// arrive, everything the export wrote goes again, the user reads why, and
+// the album is back as it was before the export.
+bool AlbumExport::AddViewerFiles()
 {
-    const bool withViewer = album.AddViewerFiles(target);
-    if (!withViewer) {
-        forms::MsgBox(QStringLiteral("Die ausführbare Viewerdatei \"") + modKorvi::ViewerFileName +
-                          QStringLiteral("\" konnte nicht an den Zielort kopiert werden."),
-                      forms::vbCritical, kTitle, f.Widget());
+    // The window takes no input while the files copy; the thumbnails its
+    // list draws meanwhile are those the copy was saved with, no change.
+    const bool changed = album.Album_Changed, thumbnailsChanged = album.Album_ThumbNailsChanged;
+    QString failure = album.AddViewerFiles(target);
+    if (failure.isEmpty() && createAutoPlay && !AlbumDocument::WriteAutoPlay(target))
+        failure = QStringLiteral("Die AutoPlay-Dateien konnten nicht in den Zielordner geschrieben werden.");
+    if (failure.isEmpty()) {
+        album.Album_Changed = changed;
+        album.Album_ThumbNailsChanged = thumbnailsChanged;
+        return true;
     }
+    AlbumDocument::RemoveExportWrites(target, entriesBefore);
+    BringBackAfterStop();
+    forms::MsgBox(failure + QStringLiteral("\r\n\r\nDas Album wurde nicht als Viewer-Album gespeichert; was davon "
+                                           "schon im Zielordner lag, ist wieder entfernt."),
+                  forms::vbCritical, kTitle, f.Widget());
+    return false;
+}
+
+// The viewer album is shown in the file manager, and the album closed.
+void AlbumExport::ShowViewerAlbum()
+{
     const bool shown = shell::OpenDocument(target.Folder);
     f.CloseAlbum(false, true);
     // Without a file manager to show the folder, the user learns where it
@@ -288,12 +312,10 @@ void AlbumExport::AddViewer()
     // (the thumbnails coming in) leaves the closed copy with a change to ask
     // about.
     if (!shown) {
-        QString text = QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target.Folder +
-                       QStringLiteral("\r\nexportiert.");
-        if (withViewer)
-            text += QStringLiteral(" Starten Sie dort die Datei \"") + target.Name +
-                    QStringLiteral("\", um es anzusehen.");
-        forms::MsgBox(text, forms::vbInformation, kTitle, f.Widget());
+        forms::MsgBox(QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target.Folder +
+                          QStringLiteral("\r\nexportiert. Starten Sie dort die Datei \"") + target.Name +
+                          QStringLiteral("\", um es anzusehen."),
+                      forms::vbInformation, kTitle, f.Widget());
     }
 }
 

@@ -47,6 +47,8 @@ void Main()
 
 QString CurrentUserName()
 {
+    if (!UserNameOverride.isEmpty())
+        return UserNameOverride;
     return sys::UserName();
 }
 

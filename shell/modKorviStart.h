@@ -30,7 +30,12 @@ QString StartProgramFolder();
 // bubbles of the page that start-up left on screen.
 void Main();
 
-// The login name of the user running the program, "" when the system does not tell.
+// The name the windows give the user instead of the login name; empty: the
+// login name. The manual's pictures show a plain user's name with it.
+inline QString UserNameOverride;
+
+// The login name of the user running the program (UserNameOverride when
+// set), "" when the system does not tell.
 QString CurrentUserName();
 
 } // namespace modKorvi

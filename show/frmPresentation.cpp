@@ -70,7 +70,7 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     tmrFadeIn.OnTimer = [this] { tmrFadeIn_Timer(); };
     tmrFadeOut.OnTimer = [this] { tmrFadeOut_Timer(); };
     tmrRestoreVolume.OnTimer = [this] { FinishVolumeRestore(); };
-    picCtrl.Move(0, 0, 16, 16);
+    picCtrl.Move(0, 0, 20, 20);
     GradDia.Face().SetVisible(false);
     lblHeight.SetVisible(false);
     lblHeight.SetAutoSize(true);

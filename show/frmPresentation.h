@@ -65,6 +65,9 @@ public:
     // No further item: the next step ends the show.
     bool AtAlbumEnd() const { return AtAlbumEnd_; }
     bool AutoShowOff() const { return AutoShowOff_; }
+    // The item steps go on from: the one whose photo or video is arriving,
+    // else the one on screen.
+    int32_t StepBase() const;
     // The monotonic clock time at which the item on screen is replaced, -1 none.
     double NextShowTime() const { return NextShowTime_; }
     // The icon bar at the top right corner; none once the show ends.
@@ -192,8 +195,6 @@ private:
     // Runs Then now, or once the photo the load left to the worker is on screen.
     void AfterLoad(int32_t Item, std::function<void()> Then);
     void Viewer_PictureArrived();
-    // The item steps go on from: the one arriving, else the one on screen.
-    int32_t StepBase() const;
     void tmrShowNext_Timer();
     void Viewer_VideoFinished();
     void Viewer_KeyDown(int16_t KeyCode, int16_t Shift);

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -177,7 +178,11 @@ namespace {
 // the work found, and the window's own closing may not pull that away.
 class CloseAfterWork : public QObject {
 public:
-    CloseAfterWork() { qApp->installEventFilter(this); }
+    // The window `answering` (may be null) closes at once.
+    explicit CloseAfterWork(const QWidget* answering = nullptr) : answering_(answering)
+    {
+        qApp->installEventFilter(this);
+    }
     ~CloseAfterWork() override
     {
         qApp->removeEventFilter(this);
@@ -192,7 +197,7 @@ protected:
         if (event->type() != QEvent::Close || !target->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(target);
-        if (!window->isWindow())
+        if (!window->isWindow() || (answering_ && window == answering_))
             return false;
         event->ignore();
         if (!asked_.contains(window))
@@ -201,8 +206,62 @@ protected:
     }
 
 private:
+    QPointer<const QWidget> answering_;
     QList<QPointer<QWidget>> asked_;
 };
+
+// While it lives, the user's keys, clicks and wheel turns reach only the
+// window `answering`; those aimed at any other window are dropped.
+class InputOnlyTo : public QObject {
+public:
+    explicit InputOnlyTo(const QWidget* answering) : answering_(answering) { qApp->installEventFilter(this); }
+    ~InputOnlyTo() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        if (!answering_)
+            return true;
+        if (target->isWidgetType())
+            return static_cast<QWidget*>(target)->window() != answering_;
+        if (target->isWindowType())
+            return target != static_cast<QObject*>(answering_->windowHandle());
+        return false;
+    }
+
+private:
+    QPointer<const QWidget> answering_;
+};
+
+// Lets the events of `flags` run until Done holds (true) or, before that,
+// GivenUp does (false), with a short rest between rounds; on the real clock,
+// whatever clock the product reads.
+bool RunEventsUntil(const std::function<bool()>& Done, QEventLoop::ProcessEventsFlags flags,
+                    const std::function<bool()>& GivenUp = {})
+{
+    while (!Done()) {
+        QCoreApplication::processEvents(flags);
+        if (GivenUp && GivenUp())
+            return false;
+        if (!Done())
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
 
 } // namespace
 
@@ -221,13 +280,16 @@ void RunAside(const std::function<void()>& work)
         work();
         return;
     }
-    // On the real clock, whatever clock the product reads.
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!done)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    RunEventsUntil([&] { return done.load(); }, QEventLoop::ExcludeUserInputEvents);
     worker.join();
+}
+
+bool WaitAnswering(const std::function<bool()>& Done, const Form& Answering, const std::function<bool()>& GivenUp)
+{
+    const QWidget* window = Answering.Widget() ? Answering.Widget()->window() : nullptr;
+    const CloseAfterWork closes(window);
+    const InputOnlyTo input(window);
+    return RunEventsUntil(Done, QEventLoop::AllEvents, GivenUp);
 }
 
 class PressWatch::Filter : public QObject {

@@ -54,6 +54,13 @@ void RunAside(const std::function<void()>& work);
 
 class Form;
 
+// Waits for work running aside until Done holds, while the window's events
+// run; the user's input reaches only the window Answering (its "Abbrechen"
+// button, Esc), what is aimed at the other windows is dropped as a modal
+// window drops it, and their closing waits as in RunAside. True once Done
+// holds; false as soon as GivenUp holds before that.
+bool WaitAnswering(const std::function<bool()>& Done, const Form& Answering, const std::function<bool()>& GivenUp);
+
 // While it lives, calls OnPress for each key or mouse button the user presses
 // in one of the program's windows, with the form it is aimed at (null for a
 // window that is no form, a menu say), before that form sees it; the press

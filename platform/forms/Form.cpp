@@ -399,11 +399,18 @@ protected:
                 CallEvent(form_, [&] { form_->Form_Deactivate(); });
         }
     }
+    void setVisible(bool visible) override
+    {
+        // Qt takes the keyboard from a window before it hides it (and before
+        // its hide event): whether it had it is known only now.
+        const bool keysGo = !visible && isVisible() && isActiveWindow();
+        QWidget::setVisible(visible);
+        if (keysGo && form_->topMost_ && !form_->owner_)
+            detail::GiveKeysBackBelow(this);
+    }
     void hideEvent(QHideEvent* e) override
     {
         QWidget::hideEvent(e);
-        if (form_->topMost_ && !form_->owner_ && isActiveWindow())
-            detail::GiveKeysBackBelow(this);
         if (form_->modalLoop_)
             form_->modalLoop_->quit();
     }

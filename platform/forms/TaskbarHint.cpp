@@ -1,8 +1,7 @@
 #include "platform/forms/TaskbarHint.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPlatformSurfaceEvent>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
@@ -68,31 +67,27 @@ void ActivateOnUsersBehalf(xcb_connection_t* c, xcb_window_t root, xcb_window_t 
                    reinterpret_cast<const char*>(&activate));
 }
 
-// Writes the program's WM_CLASS on each window the moment the window system
-// makes it, before it is mapped (a window made anew, for other flags, gets
-// it again).
-class ProgramClass : public QObject {
-public:
-    explicit ProgramClass(QObject* parent) : QObject(parent) {}
-    QByteArray value; // resource name and class, each ended by a zero
+// Whether a window manager manages the screen: it names its window in the
+// root window's _NET_SUPPORTING_WM_CHECK.
+bool Managed(xcb_connection_t* c, xcb_window_t root)
+{
+    return !Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+}
 
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override
-    {
-        if (event->type() != QEvent::PlatformSurface || !target->isWindowType() ||
-            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() !=
-                QPlatformSurfaceEvent::SurfaceCreated)
-            return false;
-        xcb_connection_t* c = Connection();
-        const auto id = xcb_window_t(static_cast<QWindow*>(target)->winId());
-        if (c && id != XCB_WINDOW_NONE) {
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                                uint32_t(value.size()), value.constData());
-            xcb_flush(c);
-        }
-        return false;
+// The window that has the keyboard: the one the window manager calls
+// active, or without a window manager the one the X server gives the keys
+// (a program gave them to its own window); none when no window has them.
+xcb_window_t ActiveWindow(xcb_connection_t* c, xcb_window_t root)
+{
+    if (Managed(c, root)) {
+        const std::vector<uint32_t> active = Property32(c, root, Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        return active.empty() ? xcb_window_t(XCB_WINDOW_NONE) : active.front();
     }
-};
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+    free(reply);
+    return focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root ? xcb_window_t(XCB_WINDOW_NONE) : focus;
+}
 
 // The window system's window of a top-level widget as it is now (the
 // widget's own id may still name one it had before); none before it is made.
@@ -106,15 +101,30 @@ xcb_window_t WindowOf(const QWidget* window)
 
 void NameWindowsAfter(const QString& title)
 {
-    if (!qGuiApp || title.isEmpty())
+    if (title.isEmpty() || !Connection())
         return;
-    static QPointer<ProgramClass> naming;
-    if (!naming) {
-        naming = new ProgramClass(qGuiApp);
-        qGuiApp->installEventFilter(naming);
-    }
+    // Qt writes WM_CLASS on every window it makes, also on one it makes anew
+    // as it shows it (when it is to stay on top): the resource name from
+    // $RESOURCE_NAME, the class from the application's name, both read once,
+    // as it makes its first window. A window made here, before any other,
+    // fixes the two; the environment (which programs started from here
+    // inherit) and the application's name stay as they were.
     const QString resource = title.simplified().toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
-    naming->value = resource.toLatin1() + '\0' + title.toLatin1() + '\0';
+    const char* const variable = "RESOURCE_NAME";
+    const bool hadResource = qEnvironmentVariableIsSet(variable);
+    const QByteArray oldResource = qgetenv(variable);
+    const QString oldName = QCoreApplication::applicationName();
+    qputenv(variable, resource.toLocal8Bit());
+    QCoreApplication::setApplicationName(title);
+    {
+        QWindow first;
+        first.create();
+    }
+    QCoreApplication::setApplicationName(oldName);
+    if (hadResource)
+        qputenv(variable, oldResource);
+    else
+        qunsetenv(variable);
 }
 
 void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
@@ -124,17 +134,15 @@ void KeepAboveActiveFullScreen(QWidget* window, bool mapped)
     if (!c)
         return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::vector<uint32_t> active = Property32(c, root, Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
-    if (active.empty() || active.front() == XCB_WINDOW_NONE || active.front() == self)
+    const xcb_window_t owner = ActiveWindow(c, root);
+    if (owner == XCB_WINDOW_NONE || owner == self)
         return;
-    const std::vector<uint32_t> states =
-        Property32(c, active.front(), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const std::vector<uint32_t> states = Property32(c, owner, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
     const xcb_atom_t fullScreen = Atom(c, "_NET_WM_STATE_FULLSCREEN");
     if (fullScreen == XCB_ATOM_NONE || std::find(states.begin(), states.end(), fullScreen) == states.end())
         return;
     // WM_TRANSIENT_FOR may name any window of the screen, another program's
     // too; Qt writes it for its dialog windows only.
-    const xcb_window_t owner = active.front();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                         &owner);
     if (mapped)
@@ -152,7 +160,7 @@ void GiveKeysBackBelow(QWidget* window)
     if (owner.empty() || owner.front() == XCB_WINDOW_NONE)
         return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (Property32(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty()) {
+    if (!Managed(c, root)) {
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, owner.front(), XCB_CURRENT_TIME);
     } else {
         // A window manager hands the keyboard out itself.

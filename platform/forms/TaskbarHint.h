@@ -13,7 +13,8 @@ void LeaveOutOfTaskbar(QWidget* window);
 
 // Keeps a window that asks to stay on top above the full-screen window of
 // another program that has the keyboard (help asked for from a full-screen
-// show): the window is made that window's dialog, which a window manager
+// show; without a window manager, the window the X server gives the keys):
+// the window is made that window's dialog, which a window manager
 // stacks above it, where it would keep its own full-screen layer above
 // every window that only asks to stay on top. Called before the window is
 // mapped, and once more right after (`mapped`): a window manager that kept

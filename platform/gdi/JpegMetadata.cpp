@@ -204,6 +204,8 @@ bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const
                     const std::function<bool(unsigned char)>& wanted)
 {
     const qint64 start = in.pos();
+    // Asked once: a file's size costs a call to the system each time.
+    const qint64 size = in.size();
     auto byte = [&in](unsigned char& b) { return in.getChar(reinterpret_cast<char*>(&b)); };
     unsigned char b0 = 0, b1 = 0;
     if (!byte(b0) || !byte(b1) || b0 != 0xFF || b1 != 0xD8)
@@ -248,7 +250,7 @@ bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const
             return true;
         if (wanted && marker != 0xDA && !wanted(marker)) {
             const qint64 next = in.pos() + length - 2;
-            if (next > in.size() || !in.seek(next))
+            if (next > size || !in.seek(next))
                 return true;
             continue;
         }

@@ -638,9 +638,10 @@ bool SaveAsJpeg(HBITMAP bitmap, const QString& path, int quality)
 
 // ---------------------------------------------------------------- photos at full size
 
-FullSizePicture FullSizePicture::Read(const QString& path, PictureError* error)
+FullSizePicture FullSizePicture::Read(const QString& path, PictureError* error,
+                                      const std::function<bool()>& dropped)
 {
-    DecodedPicture decoded = ReadFile(path, {}, true);
+    DecodedPicture decoded = ReadFile(path, {}, true, dropped);
     if (error)
         *error = decoded.error;
     if (decoded.error != PictureError::None)

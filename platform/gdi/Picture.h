@@ -147,8 +147,10 @@ class FullSizePicture {
 public:
     FullSizePicture() = default;
     // The picture file decoded at its stored size, never scaled; null with
-    // the reason in error (TooLarge when memory may not hold it).
-    static FullSizePicture Read(const QString& path, PictureError* error = nullptr);
+    // the reason in error (TooLarge when memory may not hold it). Given up
+    // as soon as `dropped` says nobody waits for it any more.
+    static FullSizePicture Read(const QString& path, PictureError* error = nullptr,
+                                const std::function<bool()>& dropped = {});
     // width x height black pixels; null when they cannot be had.
     static FullSizePicture Blank(int32_t width, int32_t height);
 

@@ -218,6 +218,17 @@ std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSi
     return reading;
 }
 
+void RunPictureWork(std::function<void()> work)
+{
+    Pool().start([work = std::move(work)] {
+        struct Reserved {
+            Reserved() { Held().Take(kHeldAtOnceBytes); }
+            ~Reserved() { Held().Give(kHeldAtOnceBytes); }
+        } reserved;
+        work();
+    });
+}
+
 int BackgroundPictureWorkers()
 {
     return Pool().maxThreadCount();

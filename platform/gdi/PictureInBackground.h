@@ -66,6 +66,11 @@ private:
 std::shared_ptr<PictureReading> ReadPictureInBackground(const QString& path, QSize fitInto,
                                                         std::function<void()> finished, QSize drawnAs = {});
 
+// Runs work that reads a picture at its full size and goes on with it (a
+// photo turned and written anew) on a reading's worker, after the readings
+// already started, and by itself: it holds all that readings may hold at once.
+void RunPictureWork(std::function<void()> work);
+
 // How many readings run at once.
 int BackgroundPictureWorkers();
 

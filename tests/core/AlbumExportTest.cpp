@@ -8,8 +8,11 @@
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/QuietEditor.h"
+#include "support/TestHome.h"
 #include "support/UrlCatcher.h"
 #include "support/WidePhotos.h"
+
+#include <sys/mount.h>
 
 using albumtest::AlbumFilesFixture;
 
@@ -245,71 +248,116 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
     }
 }
 
-TEST_F(AlbumExport, AMissingViewerIsReportedAndTheExportStillEnds)
+// A viewer album that lacks a part would not play where it goes: the
+// export says which part and why, takes back everything it wrote (what else
+// lay in the folder stays), never says the album was exported, and the
+// album is open again as it was.
+TEST_F(AlbumExport, AViewerAlbumThatCannotBeWholeIsNotLeftBehind)
 {
-    MakeUrlaub();
-    Form().Album.Album_CoverName = QStringLiteral("Erstes");
-    QFile::remove(app_ + QStringLiteral("viewer"));
-    testsupport::UrlCatcher catcher({QStringLiteral("file")});
-    forms::ScriptedDialogs dialogs;
-    dialogs.Answer(forms::vbOK);
-    forms::ScopedDialogHandler scope(dialogs);
-    Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
-    ASSERT_EQ(dialogs.Calls().size(), 1u);
-    EXPECT_EQ(
-        dialogs.Calls()[0].text,
-        QStringLiteral("Die ausführbare Viewerdatei \"viewer\" konnte nicht an den Zielort kopiert werden."));
-    EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbCritical);
-    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub")));
-    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/autorun.inf")));
-    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/autorun")));
-    // A design that takes the first photo brings only itself.
-    EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
-    EXPECT_EQ(catcher.LocalFiles(), QStringList{target_});
-    EXPECT_EQ(Form().SelPage, 0);
+    const QString notFound = QStringLiteral("Die Datei oder der Ordner wurde nicht gefunden. (Fehler 2)");
+    const QString full =
+        QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz vorhanden. (Fehler 28)");
+    const QByteArray folder = QFile::encodeName(target_);
+    struct Case {
+        const char* what;
+        QString removed; // from the program folder
+        std::function<bool()> mounts;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the viewer program missing", QStringLiteral("viewer"), nullptr,
+         QStringLiteral("Die ausführbare Viewerdatei \"viewer\" konnte nicht an den Zielort kopiert "
+                        "werden.\r\n    ") +
+             notFound + QStringLiteral("\r\n    ") + app_ + QStringLiteral("viewer")},
+        {"no runtime in the program folder", QStringLiteral("sysfiles"), nullptr,
+         QStringLiteral("Die Laufzeitdateien des Viewers konnten nicht an den Zielort kopiert werden.\r\n    ") +
+             notFound + QStringLiteral("\r\n    ") + app_ + QStringLiteral("sysfiles")},
+        {"the page view's skin missing", QStringLiteral("pageview.kxg"), nullptr,
+         QStringLiteral("Die Seitenansicht des Viewers konnte nicht an den Zielort kopiert werden.\r\n    ") +
+             notFound + QStringLiteral("\r\n    ") + app_ + QStringLiteral("pageview.kxg")},
+        // A stick with room for the album, but not for the viewer's runtime.
+        {"a full volume", QString(),
+         [&] {
+             return ::mount("none", folder.constData(), "tmpfs", 0, "size=256k") == 0 &&
+                    QFile(target_ + QStringLiteral("/notiz.txt")).open(QIODevice::WriteOnly);
+         },
+         QStringLiteral("Die Laufzeitdateien des Viewers konnten nicht an den Zielort kopiert werden.\r\n    ") +
+             full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The program folder whole but for the part of the case, a runtime
+        // larger than the small volume.
+        Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+        Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+        Write(app_ + QStringLiteral("sysfiles/lib/libgross.so"), QByteArray(512 * 1024, 'x'));
+        if (!c.removed.isEmpty()) {
+            QFileInfo(app_ + c.removed).isDir() ? QDir(app_ + c.removed).removeRecursively()
+                                                 : QFile::remove(app_ + c.removed);
+        }
+        QDir(target_).removeRecursively();
+        QDir().mkpath(target_);
+        Write(target_ + QStringLiteral("/notiz.txt"), "");
+        shelltest::EditorAlbum().ClearPhotos();
+        const QString file = MakeUrlaub();
+        Photos()[1]->Caption = QStringLiteral("Neu beschriftet");
+        Form().Album.Album_Changed = true;
+
+        const auto exportIt = [&] {
+            testsupport::UrlCatcher catcher({QStringLiteral("file")});
+            forms::ScriptedDialogs dialogs;
+            dialogs.Answer(forms::vbOK);
+            forms::ScopedDialogHandler scope(dialogs);
+            Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, true, false);
+            ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+            EXPECT_EQ(dialogs.Calls()[0].text,
+                      c.text + QStringLiteral("\r\n\r\nDas Album wurde nicht als Viewer-Album gespeichert; was "
+                                              "davon schon im Zielordner lag, ist wieder entfernt."));
+            EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbCritical);
+            EXPECT_EQ(QDir(target_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("notiz.txt")});
+            EXPECT_TRUE(catcher.LocalFiles().isEmpty()) << "the folder was shown";
+            // The album as it was, its unsaved change too.
+            EXPECT_EQ(Form().Album.Album_FileName, file);
+            EXPECT_EQ(Form().SelPage, 1);
+            EXPECT_TRUE(Form().Enabled());
+            ASSERT_EQ(Photos().size(), 5u);
+            EXPECT_EQ(Photos()[1]->FileName(), home_ + QStringLiteral("/Bilder/Foto.jpg"));
+            EXPECT_EQ(Photos()[1]->Caption, QStringLiteral("Neu beschriftet"));
+        };
+        if (!c.mounts) {
+            exportIt();
+        } else if (!testsupport::WithOwnMounts(c.mounts, exportIt)) {
+            GTEST_SKIP() << c.what << " was not tried: the system allows no mount namespace of its own";
+        }
+    }
 }
 
 // On a desktop without a file manager the folder cannot be shown: the user
 // is told where the album went and which file starts it; the album closes.
 TEST_F(AlbumExport, WithoutAFileManagerTheUserLearnsWhereTheViewerAlbumWent)
 {
-    struct Case {
-        const char* what;
-        bool viewerThere;
-        QStringList texts;
-    };
-    const QString told = QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target_ +
-                         QStringLiteral("\r\nexportiert.");
-    const Case cases[] = {
-        {"with the viewer", true, {told + QStringLiteral(" Starten Sie dort die Datei \"Urlaub\", um es anzusehen.")}},
-        {"the viewer missing",
-         false,
-         {QStringLiteral("Die ausführbare Viewerdatei \"viewer\" konnte nicht an den Zielort kopiert werden."),
-          told}},
-    };
     // No program that could open a folder is found.
     const QByteArray path = qgetenv("PATH");
     const QString nowhere = home_ + QStringLiteral("/keine-programme");
     QDir().mkpath(nowhere);
     qputenv("PATH", nowhere.toLocal8Bit());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir(target_).removeRecursively();
-        QDir().mkpath(target_);
-        if (!c.viewerThere)
-            QFile::remove(app_ + QStringLiteral("viewer"));
-        shelltest::EditorAlbum().ClearPhotos();
-        MakeUrlaub();
-        forms::ScriptedDialogs dialogs;
-        dialogs.Answer(forms::vbOK).Answer(forms::vbOK);
-        forms::ScopedDialogHandler scope(dialogs);
-        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
-        EXPECT_EQ(Texts(dialogs), c.texts);
-        ASSERT_FALSE(dialogs.Calls().empty());
-        EXPECT_EQ(dialogs.Calls().back().icon, forms::vbInformation);
-        EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub.kvb")));
-        EXPECT_EQ(Form().SelPage, 0) << "the album closed";
-    }
+    MakeUrlaub();
+    Form().Album.Album_CoverName = QStringLiteral("Erstes");
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
+    EXPECT_EQ(Texts(dialogs), QStringList{QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target_ +
+                                          QStringLiteral("\r\nexportiert. Starten Sie dort die Datei "
+                                                         "\"Urlaub\", um es anzusehen.")});
+    ASSERT_FALSE(dialogs.Calls().empty());
+    EXPECT_EQ(dialogs.Calls().back().icon, forms::vbInformation);
+    EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub.kvb")));
+    // A design that takes the first photo brings only itself.
+    EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
+    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/holz.jpg")));
+    EXPECT_EQ(Form().SelPage, 0) << "the album closed";
     qputenv("PATH", path);
 }
 

@@ -2,6 +2,7 @@
 #include "QStringPrint.h"
 #include "core/AlbumFileFormat.h"
 #include "platform/sys/TextFile.h"
+#include "support/EveryField.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ using albumfile::AlbumReader;
 using albumfile::WriteAlbumLines;
 
 namespace {
+
+using testsupport::SetEveryField;
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 const QLocale kC = QLocale::c();
@@ -54,44 +57,6 @@ std::shared_ptr<CPhoto> ReadItem(const QStringList& keyLines, const QLocale& loc
         Read(QStringList{"<Photos>", "<Photo>"} + keyLines + QStringList{"</Photo>", "</Photos>"}, locale);
     EXPECT_EQ(r.Photos.size(), 2u);
     return r.Photos.back();
-}
-
-// An item with every stored field away from its default.
-void SetEveryField(CPhoto& p)
-{
-    p.Caption = QStringLiteral("a=b");
-    p.Comment = QStringLiteral("c");
-    p.HideInShow = true;
-    p.ThumbNailIndex = 7;
-    p.Arc = 270;
-    p.CutArc = -2.25f;
-    p.Gradation->ChangeBrightness(1);
-    p.SoundFile = QStringLiteral("<AlbumPhotosPath>/s.mp3");
-    p.SoundEndPhotos = 3;
-    p.SoundStart = 100;
-    p.SoundEnd = 200;
-    p.SoundFadeIn = 10;
-    p.SoundFadeOut = 20;
-    p.SoundRepeat = true;
-    p.LeftCut = 1;
-    p.TopCut = 2;
-    p.RightCut = 3;
-    p.BottomCut = 4;
-    p.AutoShowNext = -1.25;
-    p.Animation = 0;
-    p.TitleFormat = 4;
-    p.Funimation = 2;
-    p.FunimationStopAfter = 3;
-    p.FunimationStopAtClick = true;
-    p.ItemType = 1;
-    p.VideoSize = 50;
-    p.VideoCutStart = 1;
-    p.VideoCutEnd = 9;
-    p.CaptionFontName = QStringLiteral("Arial");
-    p.CaptionFontSize = 0;
-    p.CaptionFontStyle = 0;
-    p.PageBreakAfter = true;
-    p.Selected = true; // never stored
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
+#include "support/EveryField.h"
 
 #include <gtest/gtest.h>
 
@@ -119,39 +120,7 @@ TEST(Photo, InPhotoFldFollowsTheFileName)
 TEST(Photo, DuplicateSharesNothing)
 {
     CPhoto p;
-    p.Caption = QStringLiteral("Am Strand");
-    p.CaptionFontName = QStringLiteral("Arial");
-    p.CaptionFontSize = 14;
-    p.CaptionFontStyle = 1 | 16;
-    p.ThumbNailIndex = 7;
-    p.HideInShow = true;
-    p.Comment = QStringLiteral("Sommer|2004");
-    p.Arc = 270;
-    p.CutArc = 12.5f;
-    p.Gradation->ChangeBrightness(30);
-    p.SoundFile = QStringLiteral("<AlbumPhotosPath>\\meer.mp3");
-    p.SoundStart = 1000;
-    p.SoundEnd = 9000;
-    p.SoundEndPhotos = 3;
-    p.SoundFadeIn = 500;
-    p.SoundFadeOut = 700;
-    p.SoundRepeat = true;
-    p.LeftCut = 1;
-    p.TopCut = 2;
-    p.RightCut = 3;
-    p.BottomCut = 4;
-    p.AutoShowNext = 4.25;
-    p.Animation = 31;
-    p.TitleFormat = 4;
-    p.Funimation = 12;
-    p.FunimationStopAfter = 2.5;
-    p.FunimationStopAtClick = true;
-    p.ItemType = 1;
-    p.VideoSize = 80;
-    p.VideoCutStart = 100;
-    p.VideoCutEnd = 2000;
-    p.Selected = true;
-    p.PageBreakAfter = true;
+    testsupport::SetEveryField(p);
     p.SetFileName(QStringLiteral("<AlbumPhotosPath>\\film.mpg"));
 
     const auto copy = p.Duplicate();
@@ -161,10 +130,10 @@ TEST(Photo, DuplicateSharesNothing)
 
     // The curve is a separate object.
     ASSERT_NE(copy->Gradation, p.Gradation);
-    copy->Gradation->ChangeBrightness(-30);
+    copy->Gradation->ChangeBrightness(-1);
     EXPECT_FALSE(copy->Gradation->IsSet());
     EXPECT_TRUE(p.Gradation->IsSet());
-    EXPECT_EQ(p.Gradation->Value(0), 30);
+    EXPECT_EQ(p.Gradation->Value(0), 1);
 
     // A missing curve becomes a new identity curve.
     p.Gradation.reset();

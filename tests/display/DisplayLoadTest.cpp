@@ -831,6 +831,12 @@ TEST(VideoItems, AVideoThatCannotBeLoadedShowsItsPanelWithoutFailingThePhotoLoad
     v.BeforeShowPic = [&] { events << QStringLiteral("before show"); };
     v.DoLoadPicture(WriteBytes(QStringLiteral("clip.mpg"), "kein Video"), QStringLiteral("Urlaub"), false, false, false,
                     1, true);
+    // The player finds out while events run.
+    QElapsedTimer opening;
+    opening.start();
+    while (v.LoadPending() && opening.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(v.LoadPending());
     EXPECT_TRUE(v.IsVideo);
     EXPECT_FALSE(v.PicLoadFailed);
     EXPECT_FALSE(v.VidPlayer.Loaded());

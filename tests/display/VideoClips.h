@@ -3,15 +3,14 @@
 // folder of their own, and a form that hosts a video control.
 
 #include "platform/forms/Form.h"
+#include "support/RunUntil.h"
 #include "support/TestClips.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace videotest {
@@ -39,15 +38,7 @@ inline QString Clip(const testclips::ClipRecipe& recipe)
     return path;
 }
 
-// Lets events run until done() holds or ms have passed; returns done().
-inline bool RunUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using testsupport::RunUntil;
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {

@@ -36,7 +36,9 @@ TEST_P(VideoShow, StillAtTheCutStartThenPlaysToTheCutEnd)
     v.VidCutStart = 10;
     v.VidCutEnd = 25;
 
+    // The video opens while events run; the load is complete once it is open.
     v.DoLoadPicture(clip, QString(), false, false, false, 1, false);
+    ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending(); }));
     ASSERT_TRUE(v.VidPlayer.Loaded());
     EXPECT_TRUE(v.IsVideo);
     EXPECT_EQ(v.VidPlayer.Position(), 10);

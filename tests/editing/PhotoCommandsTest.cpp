@@ -12,6 +12,7 @@
 #include "photoedit/frmCutMultiple.h"
 #include "photoedit/frmCutting.h"
 #include "photoedit/frmPicSaveSet2.h"
+#include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
 #include "photoedit/frmTurn.h"
 #include "platform/forms/Dialogs.h"
@@ -20,6 +21,7 @@
 #include "platform/sys/TextFile.h"
 #include "shell/frmEmpty.h"
 #include "support/BarMouse.h"
+#include "support/FlatJpeg.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/HeldWorkers.h"
@@ -30,10 +32,13 @@
 #include "support/WidePhotos.h"
 #include "support/WidgetInput.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QTransform>
 #include <algorithm>
 #include <cerrno>
@@ -1173,13 +1178,21 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
     const QByteArray seventyThousand("\x00\x01\x11\x70", 4);
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + seventyThousand +
                            seventyThousand + QByteArray("\x08\x02\0\0\0\0\0\0\0", 9) + QByteArray(4096, '\0');
+    const QString lowMemory =
+        QStringLiteral("konnte leider nicht gespeichert werden, da zu wenig Speicher zur Verfügung stand.");
+    // The decoder's own bound, not the memory, refuses a JPEG of several scans.
+    const QString decoderBound = QStringLiteral(
+        "konnte leider nicht gespeichert werden, da das Photo als schrittweise aufgebautes (progressives) JPEG "
+        "zu groß ist, um in voller Größe gelesen zu werden.");
     struct Case {
         const char* what;
         const char* name;
+        QString says;
     };
     const Case cases[] = {
-        {"a JPEG of more pixels than memory may hold at full size", "riesig.jpg"},
-        {"a PNG whose header claims 70000 x 70000 pixels", "riesig.png"},
+        {"a JPEG of more pixels than memory may hold at full size", "riesig.jpg", lowMemory},
+        {"a PNG whose header claims 70000 x 70000 pixels", "riesig.png", lowMemory},
+        {"a progressive JPEG of 16384 x 16384 pixels", "schichten.jpg", decoderBound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1189,6 +1202,10 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
             QFile file(source);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(png);
+        } else if (c.says == decoderBound) {
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(testsupport::FlatJpeg(16384, 16384, true));
         } else {
             // 65000 x 4200: its sides fit a JPEG, its pixels no surface.
             ASSERT_TRUE(testsupport::WriteGreyJpeg(source, 65000, 4200));
@@ -1204,9 +1221,7 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
         Menus().mnuPhotoStore.Click();
 
         ASSERT_EQ(dialogs_.Calls().size(), 1u);
-        EXPECT_TRUE(dialogs_.Calls()[0].text.contains(QStringLiteral(
-            "konnte leider nicht gespeichert werden, da zu wenig Speicher zur Verfügung stand.")))
-            << dialogs_.Calls()[0].text.toStdString();
+        EXPECT_TRUE(dialogs_.Calls()[0].text.contains(c.says)) << dialogs_.Calls()[0].text.toStdString();
         EXPECT_EQ(dialogs_.Calls()[0].icon, forms::vbExclamation);
         EXPECT_EQ(Digest(source), original) << "the file is left as it was";
         EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden), filesBefore)
@@ -1216,6 +1231,111 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
         QFile::remove(source);
         dialogs_ = forms::ScriptedDialogs();
     }
+}
+
+TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsTheyWere)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    struct Case {
+        const char* what;
+        std::function<void(frmSavePic&)> giveUp;
+    };
+    const Case cases[] = {
+        {"Esc",
+         [](frmSavePic& w) {
+             // Where the keyboard is: on the window's control that has it, else its inner area.
+             QWidget* keys = w.Widget()->focusWidget();
+             testsupport::PressKey(keys ? keys : w.ClientWidget(), Qt::Key_Escape);
+         }},
+        {"\"Abbrechen\"", [](frmSavePic& w) { testsupport::ClickButton(w.btnCancel); }},
+        {"the window's close box",
+         [](frmSavePic& w) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(w.Widget()->window(), &close);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = M().Album.CompletePath(P(1).FileName());
+        P(1).Arc = 90;
+        const QByteArray original = Digest(source);
+        const QStringList filesBefore = QDir(folder_).entryList(QDir::Files | QDir::Hidden);
+        const QStringList tempBefore = QDir(frmSavePic::TempFolder()).entryList(QDir::Files);
+        SelectCells({1});
+        AnswerTarget(true);
+        AnswerFormat();
+        // The photo waits for a worker; meanwhile its window comes and the user gives it up.
+        testsupport::HeldWorkers held;
+        bool shown = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (shown || !forms::IsLoaded<frmSavePic>() || !forms::Instance<frmSavePic>().Visible())
+                return;
+            shown = true;
+            EXPECT_EQ(forms::Instance<frmSavePic>().Caption(), QStringLiteral("Speichern"));
+            c.giveUp(forms::Instance<frmSavePic>());
+        });
+        user.start(10);
+        QTimer noWindow; // no window: the photo goes on after a while
+        noWindow.setSingleShot(true);
+        QObject::connect(&noWindow, &QTimer::timeout, [&] { held.LetGo(); });
+        noWindow.start(20000);
+        Menus().mnuPhotoStore.Click();
+        user.stop();
+        held.LetGo();
+        gdi::WaitForBackgroundPictures();
+
+        EXPECT_TRUE(shown) << "no progress window while the photo is stored";
+        EXPECT_EQ(Digest(source), original) << "the file is left as it was";
+        EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden), filesBefore) << "nothing written beside it";
+        EXPECT_EQ(QDir(frmSavePic::TempFolder()).entryList(QDir::Files), tempBefore) << "no temporary file left";
+        EXPECT_EQ(P(1).Arc, 90);
+        EXPECT_TRUE(dialogs_.Calls().empty()) << "giving up is no failure to report";
+        EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
+        dialogs_ = forms::ScriptedDialogs();
+    }
+}
+
+TEST_F(PhotoCommands, AStoredPhotoIsWorkedOnAsideWhileTheWindowsEventsRun)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    MakeAlbum(QStringLiteral("p"));
+    const QString source = M().Album.CompletePath(P(1).FileName());
+    const QSize size = PictureSize(source);
+    P(1).Arc = 90;
+    SelectCells({1});
+    AnswerTarget(true);
+    AnswerFormat();
+    // The photo waits for a worker until its progress window is up; the
+    // window's thread beats meanwhile.
+    testsupport::HeldWorkers held;
+    int beats = 0;
+    bool shown = false;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        ++beats;
+        if (forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible()) {
+            shown = true;
+            held.LetGo();
+        }
+    });
+    beat.start(10);
+    QTimer noWindow; // no window: the photo goes on after a while
+    noWindow.setSingleShot(true);
+    QObject::connect(&noWindow, &QTimer::timeout, [&] { held.LetGo(); });
+    noWindow.start(20000);
+    Menus().mnuPhotoStore.Click();
+    const int beatsWhileStoring = beats;
+    beat.stop();
+    held.LetGo();
+
+    EXPECT_GT(beatsWhileStoring, 0) << "the window's thread stood still while the photo was stored";
+    EXPECT_TRUE(shown) << "no progress window while the photo is stored";
+    EXPECT_EQ(PictureSize(source), size.transposed()) << "the file holds the turned photo";
+    EXPECT_EQ(P(1).Arc, 0);
+    EXPECT_TRUE(dialogs_.Calls().empty());
+    EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
 }
 
 TEST_F(PhotoCommands, AStoredPhotosExifSaysItsNewSizeAndHoldsNoOldThumbnail)

@@ -359,6 +359,8 @@ TEST_F(SaveAsDialog, UnsavedChangesAreSavedOrKeptOnlyAsTheUserSays)
 TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
 {
     Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+    Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
     const QString exportRoot = home_ + QStringLiteral("/Export");
     QDir().mkpath(exportRoot);
     testsupport::UrlCatcher catcher({QStringLiteral("file")});
@@ -378,7 +380,9 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
     const QString folder = exportRoot + QStringLiteral("/Urlaub");
     EXPECT_EQ(FilesBelow(folder), (QStringList{QStringLiteral("Urlaub"), QStringLiteral("Urlaub.kvb"),
                                                QStringLiteral("Urlaub_Photos/a.jpg"),
-                                               QStringLiteral("autorun"), QStringLiteral("autorun.inf")}));
+                                               QStringLiteral("autorun"), QStringLiteral("autorun.inf"),
+                                               QStringLiteral("pageview.kxg"),
+                                               QStringLiteral("sysfiles/lib/libviewer-runtime.so")}));
     EXPECT_EQ(catcher.LocalFiles(), QStringList{folder});
     EXPECT_EQ(Form().SelPage, 0); // a viewer export closes the album
 
@@ -396,6 +400,43 @@ TEST_F(SaveAsDialog, ViewerPageExportsIntoANewFolderNamedAfterTheAlbum)
     EXPECT_EQ(refused.Calls()[0].text,
               QStringLiteral("Der Ordner\r\n     ") + folder + QStringLiteral("\r\nexistiert bereits."));
     EXPECT_TRUE(again.Loaded());
+}
+
+// A viewer export that fails takes back the folder it made for the album
+// too: the next try under the same name is not refused.
+TEST_F(SaveAsDialog, AFailedViewerExportLeavesNoFolderInTheWay)
+{
+    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+    const QString exportRoot = home_ + QStringLiteral("/Export");
+    const QString folder = exportRoot + QStringLiteral("/Urlaub");
+    QDir().mkpath(exportRoot);
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
+    for (const bool runtime : {false, true}) {
+        SCOPED_TRACE(runtime ? "with the viewer's runtime" : "without the viewer's runtime");
+        if (runtime)
+            Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+        frmSaveAs& dialog = Open();
+        Page(dialog, 2);
+        ASSERT_TRUE(dialog.treFlds.FindPath(exportRoot));
+        testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Urlaub"));
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Ok(dialog);
+        EXPECT_FALSE(dialog.Loaded());
+        if (runtime) {
+            EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+            EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sysfiles/lib/libviewer-runtime.so")));
+        } else {
+            ASSERT_EQ(dialogs.Calls().size(), 1u);
+            EXPECT_TRUE(dialogs.Calls()[0].text.startsWith(
+                QStringLiteral("Die Laufzeitdateien des Viewers konnten nicht an den Zielort kopiert werden.")))
+                << dialogs.Calls()[0].text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(folder));
+            EXPECT_EQ(Form().SelPage, 1) << "the album is open again";
+        }
+    }
 }
 
 TEST_F(SaveAsDialog, FolderPageExportsAndTheCopyStaysOpen)

@@ -256,6 +256,45 @@ TEST_F(ShelfView, ShelfAndBooksFromTheSkin)
     EXPECT_LT(qRed(Buffer(0, 100)), qRed(Skin(320, 100)));
 }
 
+TEST_F(ShelfView, AShelfNameStaysOnItsPlate)
+{
+    // The plate: 259 x 30 pixels of the skin at (345, 300), centred over the
+    // first board of a 640-pixel view; its screws sit 5 to 8 pixels in from
+    // either end, the name stands between them.
+    const QRect plate(190, 335, 259, 30);
+    const QRect face = plate.adjusted(10, 1, -10, -1);
+    QImage shortName;
+    for (const QString& name :
+         {QStringLiteral("Urlaub"),
+          QStringLiteral("Urlaubsreisen nach Italien, Frankreich und Spanien mit der ganzen Familie"),
+          QStringLiteral("Familienurlaubsreisenfotosammlungsregalbrettbeschriftung")}) {
+        shelf_ = testsupport::HomeDir() + QStringLiteral("/Alben/") + name;
+        Shelf(2);
+        F().EditMode = false;
+        Show(640, 700);
+        const QImage buffer = F().Library().ShelfBuffer().Surface().copy();
+        if (shortName.isNull())
+            shortName = buffer;
+        int ink = 0;
+        for (int y = 0; y < buffer.height(); ++y)
+            for (int x = 0; x < buffer.width(); ++x) {
+                const QRgb pixel = buffer.pixel(x, y) | 0xFF000000u;
+                if (face.contains(x, y)) {
+                    ink += pixel != Skin(345 + x - plate.left(), 300 + y - plate.top());
+                    continue;
+                }
+                // Around the face: the plate's edge and screws, and the shelf as with a short name.
+                if (plate.contains(x, y))
+                    ASSERT_EQ(pixel, Skin(345 + x - plate.left(), 300 + y - plate.top()))
+                        << name.toStdString() << " writes over the plate's edge or screws at " << x << "," << y;
+                else
+                    ASSERT_EQ(pixel, shortName.pixel(x, y) | 0xFF000000u)
+                        << name.toStdString() << " is drawn beside its plate at " << x << "," << y;
+            }
+        EXPECT_GT(ink, 50) << name.toStdString() << ": no name on the plate";
+    }
+}
+
 TEST_F(ShelfView, PlaceholderAtRestAndAnAlbumAlone)
 {
     // One album alone at the right end of its row gets its right side; the

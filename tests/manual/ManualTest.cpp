@@ -20,7 +20,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMouseEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -150,6 +156,39 @@ TEST_F(Manual, TheFirstNavigationLoadsTheTopicIntoTheMainFrame)
             << link.toStdString();
     }
     testsupport::SaveSnapshot(window.Grab(), QStringLiteral("manuo-usage_addfromcam"));
+}
+
+// A page asked for from above a full-screen window tells at once that the
+// manual stays above it: the note lies whole in the window as it opens, on
+// a screen of 1024 x 768 less a panel and the window's title.
+TEST_F(Manual, TheNoteThatTheManualStaysAboveLiesWholeInTheOpenedPage)
+{
+    const QString note = QStringLiteral("Dieses Handbuch bleibt über der");
+    for (const char* topic : {"usage_show", "usage_pageview", "usage_edit_autoshow"}) {
+        SCOPED_TRACE(topic);
+        frmHelp& window = Open(QStringLiteral("-a ") + QLatin1String(topic));
+        window.SetWindowState(forms::vbNormal);
+        window.Move(0, 0, 1024, 700);
+        Settle();
+        // The main frame, showing the page asked for.
+        const QString shown = window.Browser.Browser()->FrameText(QStringLiteral("main"));
+        ASSERT_TRUE(shown.contains(note));
+        const QTextBrowser* page = nullptr;
+        for (const QTextBrowser* frame : window.Widget()->findChildren<QTextBrowser*>())
+            if (frame->objectName() == QLatin1String("main") && frame->toPlainText() == shown)
+                page = frame;
+        ASSERT_NE(page, nullptr) << "no frame shows the page";
+        const QTextCursor found = page->document()->find(note);
+        ASSERT_FALSE(found.isNull());
+        const QRectF block = page->document()->documentLayout()->blockBoundingRect(found.block()).translated(
+            0, -page->verticalScrollBar()->value());
+        EXPECT_GE(block.top(), 0);
+        EXPECT_LE(block.bottom(), page->viewport()->height())
+            << "the note reaches " << block.bottom() << " px down a page of " << page->viewport()->height();
+        // Each page is asked for by a manual of its own.
+        forms::Unload<frmHelp>();
+        Settle();
+    }
 }
 
 // The pages of the album's edit mode name the keys for undo, redo and save.

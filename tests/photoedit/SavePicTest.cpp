@@ -9,6 +9,7 @@
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/gdi/Picture.h"
 #include "support/QuietEditor.h"
+#include "support/Quadrants.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -22,19 +23,7 @@
 
 namespace {
 
-// 80 x 40: top left red, top right green, bottom left blue, bottom right
-// white, with a black dot at (30, 12) so that a turn cannot pass for a mirror.
-QImage Quadrants()
-{
-    QImage image(80, 40, QImage::Format_RGB32);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 80; ++x)
-            image.setPixel(x, y,
-                           y < 20 ? (x < 40 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                  : (x < 40 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
-    image.setPixel(30, 12, qRgb(0, 0, 0));
-    return image;
-}
+using testsupport::Quadrants;
 
 class SavePic : public ::testing::Test {
 protected:
@@ -234,8 +223,10 @@ TEST_F(SavePic, FailuresLeaveTheItemAlone)
     EXPECT_EQ(Save(*photo, 7, modKorvi::PicFormatBmp, modKorvi::PicFormatBmp, false), frmSavePic::NoSpace);
 
     // The memory running out while the picture is worked on: "*NOSPACE*".
+    // The picture is larger than the heap hands out from its own reserve
+    // (32 MB), so that every copy of it takes new memory, on any thread.
     const QString big = home_ + "/Bilder/gross.bmp";
-    QImage picture(2400, 1600, QImage::Format_RGB32);
+    QImage picture(4000, 2800, QImage::Format_RGB32);
     picture.fill(qRgb(10, 200, 30));
     ASSERT_TRUE(gdi::SaveAsBmp(picture, big));
     photo->SetFileName(big);
@@ -248,9 +239,10 @@ TEST_F(SavePic, FailuresLeaveTheItemAlone)
         ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
         pages = statm.readAll().split(' ').value(0).toLong();
     }
-    // Room for the file and the loaded picture, not for the second surface.
+    // Room for the loaded picture, not for a second one.
     rlimit tight = saved;
-    tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(30) * 1024 * 1024;
+    tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(picture.sizeInBytes()) +
+                     rlim_t(30) * 1024 * 1024;
     setrlimit(RLIMIT_AS, &tight);
     const QString answer = Save(*photo, 7, modKorvi::PicFormatBmp, modKorvi::PicFormatBmp, false);
     setrlimit(RLIMIT_AS, &saved);

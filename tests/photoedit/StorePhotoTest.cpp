@@ -14,6 +14,7 @@
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
 #include "support/QuietEditor.h"
+#include "support/Quadrants.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -25,17 +26,7 @@
 
 namespace {
 
-// 80 x 40: top left red, top right green, bottom left blue, bottom right white.
-QImage Quadrants()
-{
-    QImage image(80, 40, QImage::Format_RGB32);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 80; ++x)
-            image.setPixel(x, y,
-                           y < 20 ? (x < 40 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                  : (x < 40 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
-    return image;
-}
+using testsupport::Quadrants;
 
 // Within a JPEG's tolerance.
 ::testing::AssertionResult Near(QRgb got, QRgb want)

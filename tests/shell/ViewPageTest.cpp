@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <climits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,88 @@ TEST_F(ViewPage, TextIsWrittenInsideTheLabelRectanglesInTheCoverColour)
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(F().ViewPage().CaptionLabel().ForeColor(), TextColour);
+}
+
+// The ink of the last line written into a rectangle of the page, as runs of
+// columns: for each run its left, right, top and bottom row.
+std::vector<QRect> LastLineInk(const QImage& page, const QRect& rect)
+{
+    auto ink = [&](int x, int y) { return page.pixel(x, y) != CoverColour; };
+    // The rows with ink, and the band of the last line: from the last inked
+    // row up to the blank row above it.
+    int bottom = -1;
+    for (int y = rect.bottom(); y >= rect.top() && bottom < 0; --y)
+        for (int x = rect.left(); x <= rect.right() && bottom < 0; ++x)
+            if (ink(x, y))
+                bottom = y;
+    if (bottom < 0)
+        return {};
+    int top = bottom;
+    for (;; --top) {
+        bool any = false;
+        for (int x = rect.left(); x <= rect.right() && !any; ++x)
+            any = ink(x, top - 1);
+        if (!any || top - 1 <= rect.top())
+            break;
+    }
+    std::vector<QRect> runs;
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        int first = -1, last = -1;
+        for (int y = top; y <= bottom; ++y)
+            if (ink(x, y)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        if (first < 0)
+            continue;
+        if (!runs.empty() && runs.back().right() == x - 1)
+            runs.back() = runs.back().united(QRect(x, first, 1, last - first + 1));
+        else
+            runs.push_back(QRect(x, first, 1, last - first + 1));
+    }
+    return runs;
+}
+
+// Whether a line's ink ends in three dots: three small marks side by side on
+// its lowest rows.
+bool EndsWithDots(const std::vector<QRect>& runs)
+{
+    if (runs.size() < 4)
+        return false;
+    int lineBottom = 0, lineTop = INT_MAX;
+    for (const QRect& run : runs) {
+        lineBottom = std::max(lineBottom, run.bottom());
+        lineTop = std::min(lineTop, run.top());
+    }
+    const int lineHeight = lineBottom - lineTop + 1;
+    for (size_t i = runs.size() - 3; i < runs.size(); ++i)
+        if (runs[i].width() > lineHeight / 4 || runs[i].height() > lineHeight / 4 ||
+            runs[i].top() < lineTop + lineHeight / 2)
+            return false;
+    return true;
+}
+
+TEST_F(ViewPage, ATitleLongerThanItsRectangleEndsWithDotsOnItsLastLine)
+{
+    struct Case {
+        const char* title;
+        bool cut;
+    } cases[] = {
+        {"Sommer am Meer", false},
+        {"Sommerferien am Meer mit der ganzen Familie, den Großeltern, dem Hund und allen Nachbarn aus der "
+         "Straße, die auch mitkommen wollten",
+         true},
+    };
+    for (const Case& c : cases) {
+        F().Album.Album_Header_Caption = QString::fromUtf8(c.title);
+        F().SetAlbumLabels();
+        ShowView(800, 540, 1);
+        const std::vector<QRect> ink =
+            LastLineInk(F().picPage[2].Surface(), Rect(F().ViewPage().CaptionLabel()).adjusted(0, 0, -1, -1));
+        ASSERT_FALSE(ink.empty()) << c.title;
+        EXPECT_EQ(EndsWithDots(ink), c.cut) << c.title;
+    }
 }
 
 TEST_F(ViewPage, RaisedIconBarTakesTheClickOnItsIcon)

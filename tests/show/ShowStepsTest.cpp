@@ -28,6 +28,7 @@
 #include <QWidget>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -349,7 +350,7 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
 }
 
-// Stepping on and off short videos as fast as keys go, six times:
+// Stepping on and off short videos as fast as keys go, three hundred times:
 // every step lets a video go at another stage of its opening, playing or
 // ending, and the show lives through them all.
 TEST_F(ShowSteps, SteppingOnAndOffShortVideosAtEveryStage)
@@ -359,7 +360,7 @@ TEST_F(ShowSteps, SteppingOnAndOffShortVideosAtEveryStage)
     AddPhoto(Qt::blue, 0);
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
-    EXPECT_EQ(testsupport::StepOnAndOffVideos(6, [this] { clock_.Advance(0.05); }), 6) << "the show ended";
+    EXPECT_EQ(testsupport::StepOnAndOffVideos(300, [this] { clock_.Advance(0.05); }), 300) << "the show ended";
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
 }
 
@@ -417,6 +418,79 @@ TEST_F(ShowSteps, KeysPressedWhileTheVideoAheadPreparesActAtOnce)
         forms::Unload<frmPresentation>();
         QApplication::processEvents();
     }
+}
+
+// A key onto a video that was not opened ahead (End onto the last item,
+// Home onto the first, a step from a video onto a video) leaves what is on
+// screen while the video opens, and the window goes on: Esc right after it
+// ends the show there and then, Right steps on to the item after it; without
+// another key, the video comes and plays.
+TEST_F(ShowSteps, AVideoNotOpenedAheadOpensWhileKeysAct)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> items; // 0 a photo, 1 a video
+        int32_t from;
+        int key;
+        int32_t onto;
+    };
+    const Case cases[] = {
+        {"End onto the last item", {0, 0, 1}, 1, Qt::Key_End, 3},
+        {"Home onto the first item", {1, 0, 0}, 3, Qt::Key_Home, 1},
+        {"Right from a video onto a video", {1, 1, 0}, 1, Qt::Key_Right, 2},
+    };
+    enum class Then { Nothing, Escape, Right };
+    const QString clips[] = {videotest::Clip({testclips::Codec::H264Mp4, 50, 25, 320, 240}),
+                             videotest::Clip({testclips::Codec::MjpegAvi, 50, 25, 320, 240})};
+    for (const Case& c : cases)
+        for (const Then then : {Then::Nothing, Then::Escape, Then::Right}) {
+            const bool last = c.onto == int32_t(c.items.size());
+            if (then == Then::Right && last)
+                continue;
+            SCOPED_TRACE(std::string(c.name) +
+                         (then == Then::Escape ? ", then Esc" : then == Then::Right ? ", then Right" : ""));
+            album_.ClearPhotos();
+            int videos = 0;
+            for (const int item : c.items) {
+                if (item == 1)
+                    AddVideo(clips[videos++ % 2]);
+                else
+                    AddPhoto(Qt::red, 0);
+            }
+            frmPresentation& show = Start();
+            show.ShowPhoto(c.from, false, false, false, false);
+            QzKoViewer& v = show.Viewer;
+            ASSERT_TRUE(videotest::RunUntil(
+                [&] {
+                    return show.ActivePhoto == c.from && !v.LoadPending() && !v.VidPlayer.Opening() &&
+                           !v.VidPlayer.Preparing() && (c.items[size_t(c.from - 1)] == 0 || v.VidPlayer.AmPlaying());
+                },
+                10000));
+            Key(c.key);
+            ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+            EXPECT_TRUE(v.LoadPending()) << "the key waited for the video to open";
+            EXPECT_EQ(show.ActivePhoto, c.from) << "what was on screen stays while the video opens";
+            if (then == Then::Escape) {
+                Key(Qt::Key_Escape);
+                EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "Esc did not end the show at once";
+                QApplication::processEvents();
+                continue;
+            }
+            const int32_t shown = then == Then::Right ? c.onto + 1 : c.onto;
+            if (then == Then::Right)
+                Key(Qt::Key_Right);
+            EXPECT_TRUE(videotest::RunUntil(
+                [&] {
+                    return show.ActivePhoto == shown && !v.LoadPending() &&
+                           (then == Then::Right || (v.IsVideo && v.VidPlayer.AmPlaying()));
+                },
+                10000))
+                << "item " << shown << " did not come";
+            if (then == Then::Right)
+                EXPECT_FALSE(v.IsVideo);
+            forms::Unload<frmPresentation>();
+            QApplication::processEvents();
+        }
 }
 
 // A large photo reaches the show drawn at its size by the worker that reads

@@ -28,9 +28,11 @@ inline QString ShownText(QString text)
 
 // The captions of the window that do not fit their controls, each as
 // "<form>: "<text>" needs <n> px, has <m> px". Controls without a text, or
-// without any size yet, are left aside.
-inline QStringList CaptionsCutOff(const QWidget* window, const QString& form)
+// without any size yet, are left aside; with `shownOnly`, also those the
+// window does not show.
+inline QStringList CaptionsCutOff(const QWidget* window, const QString& form, bool shownOnly = false)
 {
+    auto aside = [&](const QWidget* control) { return shownOnly && !control->isVisibleTo(window); };
     QStringList cut;
     auto note = [&](const QString& text, int needed, int room, const char* unit) {
         if (needed > room)
@@ -42,7 +44,7 @@ inline QStringList CaptionsCutOff(const QWidget* window, const QString& form)
     };
     for (const QPushButton* button : window->findChildren<QPushButton*>()) {
         const QString text = ShownText(button->text());
-        if (text.trimmed().isEmpty() || button->width() <= 0)
+        if (text.trimmed().isEmpty() || button->width() <= 0 || aside(button))
             continue;
         const QStyle* style = button->style();
         QStyleOptionButton option;
@@ -58,13 +60,13 @@ inline QStringList CaptionsCutOff(const QWidget* window, const QString& form)
         if (!qobject_cast<const QCheckBox*>(box) && !qobject_cast<const QRadioButton*>(box))
             continue;
         const QString text = ShownText(box->text());
-        if (text.trimmed().isEmpty() || box->width() <= 0)
+        if (text.trimmed().isEmpty() || box->width() <= 0 || aside(box))
             continue;
         note(text, box->sizeHint().width(), box->width(), "px");
     }
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         const QString text = label->text();
-        if (text.trimmed().isEmpty() || label->width() <= 0 || label->height() <= 0 ||
+        if (text.trimmed().isEmpty() || label->width() <= 0 || label->height() <= 0 || aside(label) ||
             label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
             continue;
         const QRect room = label->contentsRect();

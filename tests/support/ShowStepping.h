@@ -13,16 +13,17 @@
 
 namespace testsupport {
 
-// Presses Right on the first item and Left on every other, `steps` times,
-// with a pause between the steps that goes round from none to a few frames
-// of a video; `round` runs before each round of events (a test's clock
-// goes on there). Returns the steps made: fewer when the show ended.
+// Presses Right on the first item and Left on every other (the item the
+// show is on or stepping onto), `steps` times, with a pause between the
+// steps that goes round from none to a few frames of a video; `round` runs
+// before each round of events (a test's clock goes on there). Returns the
+// steps made: fewer when the show ended.
 inline int StepOnAndOffVideos(int steps, const std::function<void()>& round)
 {
     int made = 0;
     for (; made < steps && forms::IsLoaded<frmPresentation>(); ++made) {
         frmPresentation& show = forms::Instance<frmPresentation>();
-        const int key = show.ActivePhoto <= 1 ? Qt::Key_Right : Qt::Key_Left;
+        const int key = show.StepBase() <= 1 ? Qt::Key_Right : Qt::Key_Left;
         QWidget* surface = show.Viewer.UserControl.Widget();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(surface, &press);

@@ -36,6 +36,12 @@
 #                         see the journey's exported variables
 #   open_library_edit     starts the editor on the library, in its editing
 #                         mode
+#   save_as_viewer_album  from the photo list: "Speichern unter..." > "Als
+#                         Viewer" into the home folder, OK (pictured as
+#                         1-export and 2-where); waits until the editor is
+#                         back on its library and checks that the album
+#                         $viewer_album ($HOME/Italien) carries the photos,
+#                         the video and the sound
 #   open_page_view        starts the editor on the album, which opens on its
 #                         cover (pictured as 1-cover); the mouse at the
 #                         cover's upper right raises the icon bar of the show
@@ -84,9 +90,11 @@
 #            and the video as they come from ~/Urlaub, in that order
 # The arguments after the state add lines to the album's items, such as
 # "1:Arc=90" or "4:SoundFile=\$HOME/Urlaub/Ton/meer.wav" (\$HOME becomes the
-# journey's home).
+# journey's home). The array journey_screen_options, when set, gives the
+# virtual screen's X server options of its own (-ac: every client may connect).
 
 support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[ -n "${journey_screen_options+set}" ] || journey_screen_options=()
 journey_name=$(basename "$0" -under-xvfb.sh)
 
 # The photos, the video and the sound in the user's folder ~/Urlaub.
@@ -174,7 +182,7 @@ journey_home() { # <state> [<item>:<key>=<value>]...
             ;;
         esac
         export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK JOURNEY_INSIDE=1
-        virtual_screen -- "$0" "$build"
+        virtual_screen "${journey_screen_options[@]}" -- "$0" "$build"
         local code=$?
         # A failed journey leaves the editor's messages beside its pictures.
         [ $code = 0 ] || cp "$WORK/korvo.log" "$build/snapshots/e2e-$journey_name-korvo.log" 2>/dev/null
@@ -295,6 +303,40 @@ open_photo_list() { # [<mount commands>]
         sleep 1
     done
     stop "the album does not keep the small pictures of its photos"
+}
+
+save_as_viewer_album() {
+    click 826 145                               # Speichern unter...
+    wait_for "Album speichern unter" || stop "no dialog to save the album under another name"
+    click_in "Album speichern unter" 56 245     # Als Viewer
+    wait_for "Album exportieren" || stop "the dialog does not offer the export"
+    click_in "Album exportieren" 268 118        # the home folder
+    picture 1-export
+    click_in "Album exportieren" 303 394        # OK
+    viewer_album=$HOME/Italien
+    # The export copies the viewer's runtime too: on a busy machine that takes a while.
+    local n note_width note_height
+    for n in $(seq $((600 * screen_patience))); do
+        [ -x "$viewer_album/Italien" ] && [ -f "$viewer_album/Italien.kvb" ] && break
+        sleep 0.2
+    done
+    [ -x "$viewer_album/Italien" ] || stop "no viewer album in the home folder"
+    # Where no file manager shows the folder, the editor says where the album went.
+    # Its OK button lies at its bottom right, wherever the note's width puts it.
+    if wait_for "Tesmo Korvi 3" 30; then
+        picture 2-where
+        read -r _ _ note_width note_height < <(window_place "Tesmo Korvi 3")
+        click_in "Tesmo Korvi 3" $((note_width - 52)) $((note_height - 23))   # OK
+        wait_gone "Tesmo Korvi 3" || fail "the note on where the viewer album went stays"
+    fi
+    wait_for "Tesmo Korvi" 120 || fail "the editor is not back on its library after the export"
+    [ "$(ls "$viewer_album/Italien_Photos"/bild*.jpg 2>/dev/null | wc -l)" = 10 ] ||
+        fail "the viewer album does not carry the ten photos"
+    [ -f "$viewer_album/Italien_Photos/film.avi" ] || fail "the viewer album does not carry the video"
+    # The sound travels in the album's photos folder, with the fourth photo.
+    item_lines 4 "$viewer_album/Italien.kvb" | grep -qxF 'SoundFile=<AlbumPhotosPath>\meer.wav' &&
+        cmp -s "$viewer_album/Italien_Photos/meer.wav" "$HOME/Urlaub/Ton/meer.wav" ||
+        fail "the viewer album does not carry the fourth photo's sound"
 }
 
 open_page_view() {

@@ -8,7 +8,9 @@
 # With $viewer_root set, the viewer runs inside that root (chroot), the
 # program named by its path there, as the user nobody with /tmp as its home;
 # $viewer_env may add variables to its environment, and what it writes to
-# its error output goes to the file $viewer_log when that is set.
+# its error output goes to the file $viewer_log when that is set; the array
+# $viewer_enter, when set, is a command that prepares the root and then runs
+# its arguments (the chroot) in the same process.
 # Pictures: <prefix>-welcome.png, <prefix>-title.png, <prefix>-goodbye.png.
 # The step is a function called with the viewer's process id and the prefix
 # (viewer_show below is one).
@@ -45,7 +47,7 @@ play_viewer_album() {
     local -a inside=()
     local home=$HOME
     if [ -n "${viewer_root:-}" ]; then
-        inside=(chroot --userspec=65534:65534 "$viewer_root")
+        inside=(${viewer_enter+"${viewer_enter[@]}"} chroot --userspec=65534:65534 "$viewer_root")
         home=/tmp
     fi
     "${inside[@]}" /usr/bin/env -i DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} HOME="$home" \

@@ -9,7 +9,7 @@
 # With $SCREEN_WINDOW_MANAGER naming a window manager's program (openbox;
 # icewm, a window manager with a panel at the screen's bottom; or fluxbox,
 # whose tool bar at the bottom lies in a band above plain windows, beneath
-# full-screen ones),
+# full-screen ones; or jwm, whose task bar with its tray lies at the bottom),
 # that window manager runs on the screen, managing it before the command
 # starts, and ends with the command: the programs' windows are then framed,
 # placed, stacked and focused as on a user's desktop.
@@ -119,4 +119,21 @@ rerun_on_virtual_screen() {
     export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
     virtual_screen -- "$0" "$@" --inside
     exit $?
+}
+#   sample_screen <build folder> [<command> [<argument>...]]
+# The start of the scripts that drive the editor on a sample home: a
+# temporary folder in $WORK (gone when the script ends) holding the sample
+# home of sample-home.sh, the command run to add what the script needs;
+# then the script runs again on a virtual screen (rerun_on_virtual_screen)
+# and ends with its exit status.
+sample_screen() {
+    local build=$1
+    shift
+    WORK=$(mktemp -d) || exit 1
+    export WORK
+    trap 'rm -rf "$WORK"' EXIT
+    source "$(dirname "${BASH_SOURCE[0]}")/sample-home.sh"
+    sample_home "$WORK" "$build"
+    [ $# = 0 ] || "$@" || exit 1
+    rerun_on_virtual_screen "$build"
 }

@@ -387,7 +387,7 @@ TEST_F(ViewerWindows, AnAlbumWithoutItemsStartsNoShow)
 }
 
 // The show of a viewer album of short videos, stepped on and off them as
-// fast as keys go six times, lives through every step and goes
+// fast as keys go three hundred times, lives through every step and goes
 // back to the title page on Esc.
 TEST_F(ViewerWindows, TheShowLivesThroughStepsOnAndOffShortVideos)
 {
@@ -406,7 +406,7 @@ TEST_F(ViewerWindows, TheShowLivesThroughStepsOnAndOffShortVideos)
     Key(m.ClientWidget(), Qt::Key_Return);
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
 
-    EXPECT_EQ(testsupport::StepOnAndOffVideos(6, [this] { clock_.Advance(0.05); }), 6) << "the show ended";
+    EXPECT_EQ(testsupport::StepOnAndOffVideos(300, [this] { clock_.Advance(0.05); }), 300) << "the show ended";
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     Key(Show().Viewer.UserControl.Widget(), Qt::Key_Escape);
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>());

@@ -3,11 +3,14 @@
 // their own (settings and registry in a temporary folder, removed at the
 // end), with the first start behind, every dialog answered by Escape, the
 // program folder given and the library where the tool wants it. Nothing of
-// the user's settings or albums is read or changed.
+// the user's settings or albums is read or changed. The windows name the
+// user as a plain user of a fresh installation, never the build's.
 
+#include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "shell/frmWelcome.h"
 #include "shell/modKorviStart.h"
 #include "support/EscapeDialogs.h"
 #include "support/PrivateHome.h"
@@ -17,14 +20,19 @@
 
 class OffscreenEditor {
 public:
-    // The library is the folder given, or Alben in the private home when empty.
+    // The library is the folder given, or the personal library the welcome
+    // page offers first when empty.
     OffscreenEditor(int& argc, char** argv, const QString& programFolder, const QString& library)
         : home_(PrivateHome()), app_(argc, argv), scoped_(quiet_)
     {
         if (!home_.isValid())
             return;
         modKorvi::ProgramFolderOverride = QDir(programFolder).absolutePath() + QLatin1Char('/');
-        library_ = library.isEmpty() ? home_.path() + QStringLiteral("/Alben") : QDir(library).absolutePath();
+        // Known before the window is made, as at a start: its own buttons
+        // draw their faces from the skin that lies there.
+        modKorvi::AppPath = modKorvi::StartProgramFolder();
+        modKorvi::UserNameOverride = QStringLiteral("anna");
+        library_ = library.isEmpty() ? frmWelcome::PersonalLibraryFolder() : QDir(library).absolutePath();
         QDir().mkpath(library_);
         const QString main = QStringLiteral("Software\\Tesmo\\Korvi\\Main");
         modRegTools::SaveString(main, QStringLiteral("LibraryPath"), library_, registry::HKEY_CURRENT_USER);

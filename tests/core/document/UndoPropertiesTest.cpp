@@ -4,6 +4,7 @@
 #include "core/AlbumProperties.h"
 #include "core/CGradation.h"
 #include "core/PhotoProperties.h"
+#include "support/EveryField.h"
 
 namespace {
 
@@ -55,38 +56,7 @@ TEST(PhotoProperties, EveryFieldReadsAndWritesItself)
     // Writing each field's value of a changed item into a fresh item makes
     // the two equal field by field.
     CPhoto changed;
-    changed.Caption = QStringLiteral("Überschrift");
-    changed.CaptionFontName = QStringLiteral("Arial");
-    changed.CaptionFontSize = 30;
-    changed.CaptionFontStyle = 5;
-    changed.ThumbNailIndex = 12;
-    changed.HideInShow = true;
-    changed.Comment = QStringLiteral("Leere Seite");
-    changed.Arc = 270;
-    changed.CutArc = -3.75f;
-    changed.SoundFile = QStringLiteral("<AlbumPhotosPath>\\a.mp3");
-    changed.SoundStart = 1;
-    changed.SoundEnd = 2;
-    changed.SoundEndPhotos = 3;
-    changed.SoundFadeIn = 4;
-    changed.SoundFadeOut = 5;
-    changed.SoundRepeat = true;
-    changed.LeftCut = 6;
-    changed.TopCut = 7;
-    changed.RightCut = 8;
-    changed.BottomCut = 9;
-    changed.AutoShowNext = 4.25;
-    changed.Animation = 33;
-    changed.TitleFormat = 4;
-    changed.Funimation = 15;
-    changed.FunimationStopAfter = 0.1;
-    changed.FunimationStopAtClick = true;
-    changed.ItemType = 1;
-    changed.VideoSize = 50;
-    changed.VideoCutStart = 100;
-    changed.VideoCutEnd = 200;
-    changed.Selected = true;
-    changed.PageBreakAfter = true;
+    testsupport::SetEveryField(changed);
     changed.SetFileName(QStringLiteral("/bilder/x.jpg"));
 
     CPhoto fresh;

@@ -10,15 +10,12 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    # The user gave the photos folder a name of their own.
-    mv "$work/Alben/Sommerurlaub_Photos" "$work/Alben/Urlaub am Meer"
-    export WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    rerun_on_virtual_screen "$build"
+    sample_additions() {
+        # The user gave the photos folder a name of their own.
+        mv "$WORK/Alben/Sommerurlaub_Photos" "$WORK/Alben/Urlaub am Meer"
+    }
+    sample_screen "$build" sample_additions
 fi
 
 # ------------------------------------------------------------ on the virtual screen

@@ -1,5 +1,6 @@
 #include "platform/media/Player.h"
 #include "MediaFiles.h"
+#include "support/RunUntil.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,9 @@ using media::Mode;
 using media::OpenResult;
 using media::Player;
 using media::TimeFormat;
+using testsupport::RunUntil;
 
 namespace {
-
-// Runs the event loop until `done` holds or `ms` have passed.
-bool RunUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 void RunFor(int ms)
 {

@@ -1,11 +1,13 @@
 #include "MediaFiles.h"
 #include "platform/media/Player.h"
+#include "support/RunUntil.h"
 #include "support/TestClips.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -18,17 +20,9 @@ using media::Mode;
 using media::OpenResult;
 using media::Player;
 using media::TimeFormat;
+using testsupport::RunUntil;
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 // Red of the middle pixel; the frames of the test video differ in red by 10.
 int MiddleRed(const QImage& image)
@@ -223,6 +217,21 @@ public:
         std::lock_guard lock(mutex_);
         return decoders_.size();
     }
+    // Those that can decode on threads of their own (libav's decoders have
+    // a thread count), each named with the count it is set to.
+    std::vector<std::string> ThreadCounts()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> counts;
+        for (GstElement* decoder : decoders_)
+            if (g_object_class_find_property(G_OBJECT_GET_CLASS(decoder), "max-threads")) {
+                gint threads = -1;
+                g_object_get(decoder, "max-threads", &threads, nullptr);
+                counts.push_back(std::string(GST_OBJECT_NAME(gst_element_get_factory(decoder))) +
+                                 " max-threads=" + std::to_string(threads));
+            }
+        return counts;
+    }
 
 private:
     static gboolean Added(GSignalInvocationHint*, guint count, const GValue* params, gpointer self)
@@ -295,4 +304,43 @@ TEST(Video, EveryVideoDecoderHasStoppedOnceItsVideoIsLetGo)
             EXPECT_GT(decoders.Count(), 0u) << "no video decoder was seen";
             EXPECT_EQ(decoders.Running(), std::vector<std::string>{});
         }
+}
+
+// Every video decoder the player builds that could decode on threads of its
+// own (libav's, as for H.264) decodes on its stream's thread alone, so that
+// none works on after its stream is taken down.
+TEST(Video, EveryThreadedVideoDecoderThePlayerBuildsRunsOnOneThread)
+{
+    const QString dir = testsupport::HomeDir();
+    struct Case {
+        testclips::Codec codec;
+        const char* file;
+        const char* decoder; // the threaded libav decoder it needs, if any
+    };
+    const Case cases[] = {
+        {testclips::Codec::H264Mp4, "/faden.mp4", "avdec_h264"},
+        {testclips::Codec::WmvAsf, "/faden.wmv", nullptr},
+        {testclips::Codec::MjpegAvi, "/faden.avi", nullptr},
+    };
+    ASSERT_TRUE(media::PlaybackAvailable());
+    for (const Case& c : cases) {
+        const QString clip = dir + QLatin1String(c.file);
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(testclips::MakeClip(clip, {c.codec, 10, 25, 320, 240}));
+        VideoDecodersBuilt decoders;
+        Player player;
+        ASSERT_EQ(player.BeginOpen(clip), OpenResult::Ok);
+        ASSERT_TRUE(RunUntil([&] { return player.IsOpen(); }, 10000));
+        ASSERT_TRUE(player.Play());
+        ASSERT_TRUE(RunUntil([&] { return player.ShownFrame() >= 1; }, 10000));
+        const std::vector<std::string> counts = decoders.ThreadCounts();
+        player.Close();
+        ASSERT_GT(decoders.Count(), 0u) << "no video decoder was seen";
+        if (c.decoder)
+            EXPECT_TRUE(std::any_of(counts.begin(), counts.end(),
+                                    [&](const std::string& d) { return d.rfind(c.decoder, 0) == 0; }))
+                << "the clip is decoded by libav's " << c.decoder;
+        for (const std::string& count : counts)
+            EXPECT_EQ(count.substr(count.find(' ')), " max-threads=1") << count;
+    }
 }

@@ -29,21 +29,17 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    welcome_without_bubbles
-    # Three shelves to move through.
-    mkdir -p "$work/Alben/Familie" "$work/Alben/Reisen"
-    # The library's own bubbles not seen yet.
-    sed -i '/^"2"=dword:1$/d' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
-    # An album whose photos folder is gone.
-    cp "$work/Alben/Sommerurlaub.kvb" "$work/Alben/Verlegt.kvb"
-    export QT_QPA_PLATFORM=xcb WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    sample_additions() {
+        welcome_without_bubbles
+        # Three shelves to move through.
+        mkdir -p "$WORK/Alben/Familie" "$WORK/Alben/Reisen"
+        # The library's own bubbles not seen yet.
+        sed -i '/^"2"=dword:1$/d' "$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg"
+        # An album whose photos folder is gone.
+        cp "$WORK/Alben/Sommerurlaub.kvb" "$WORK/Alben/Verlegt.kvb"
+    }
+    sample_screen "$build" sample_additions
 fi
 
 # ------------------------------------------------------------ on the virtual screen

@@ -20,14 +20,8 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    welcome_without_bubbles
-    export WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    rerun_on_virtual_screen "$build"
+    sample_screen "$build" welcome_without_bubbles
 fi
 
 # ------------------------------------------------------------ on the virtual screen
@@ -175,10 +169,13 @@ killed $viewer
 main_window() {
     local id
     product_icon "Tesmo Korvi Viewer" || fail "the viewer's main window does not carry the product's icon"
-    for id in $(window_ids "Tesmo Korvi Viewer"); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q " = _NET_WM_WINDOW_TYPE_UTILITY" ||
-            fail "the viewer's main window asks for a taskbar button: $(xprop -id "$id" _NET_WM_WINDOW_TYPE)"
-    done
+    # (The program's hidden group leader window carries its name too.)
+    id=$(shown_window "Tesmo Korvi Viewer") || {
+        fail "the viewer shows no main window"
+        return
+    }
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q " = _NET_WM_WINDOW_TYPE_UTILITY" ||
+        fail "the viewer's main window asks for a taskbar button: $(xprop -id "$id" _NET_WM_WINDOW_TYPE)"
 }
 play_viewer_album "$viewer_album/Sommerurlaub" "$shot_prefix-viewer" main_window
 

@@ -9,16 +9,10 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
     # Settings, library and caches stay in the temporary folder: a library
     # with the sample albums, the first start already behind.
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    export WORK=$work
-    source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    sample_screen "$build"
 fi
 
 # ------------------------------------------------------------ on the virtual screen

@@ -11,15 +11,11 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    probe_album "$work" "" smpte snow || exit 1
-    export QT_QPA_PLATFORM=xcb WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    sample_additions() {
+        probe_album "$WORK" "" smpte snow || exit 1
+    }
+    sample_screen "$build" sample_additions
 fi
 
 # ------------------------------------------------------------ on the virtual screen
@@ -51,6 +47,8 @@ help_above() { # <title> <what>
     picture "help-$title"
     [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$manual" ] ||
         fail "the manual opened from $what lies beneath it: the screen shows \"$("$xin" at $middle)\" in the manual's middle ($middle)"
+    # Made anew to stay on top, it still tells the window manager its name.
+    named_as_product "$manual" "$manual" "the manual opened from $what"
     # Esc closes it, also where no window manager gives it a close box.
     wait_focus "$manual" || fail "the manual opened from $what does not have the keyboard, \"$("$xin" focus)\" has it"
     key Escape

@@ -18,18 +18,14 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    # Four photos as a camera writes them, the second one noise all over,
-    # without transitions: a photo's time on the screen is the time between
-    # the keys.
-    probe_album "$work" $'  Animation=0\n' smpte snow checkers-8 circular || exit 1
-    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    sample_additions() {
+        # Four photos as a camera writes them, the second one noise all over,
+        # without transitions: a photo's time on the screen is the time between
+        # the keys.
+        probe_album "$WORK" $'  Animation=0\n' smpte snow checkers-8 circular || exit 1
+    }
+    sample_screen "$build" sample_additions
 fi
 
 # ------------------------------------------------------------ on the virtual screen

@@ -12,7 +12,9 @@
 #     turns the page;
 #   - the page view opens with its page turn, seen on the screen;
 #   - a video plays to its end in the show, which then steps on by itself,
-#     and on a page of the page view.
+#     and on a page of the page view;
+#   - Esc a tenth of a second after End onto a video that was not opened
+#     ahead ends the show at once, the editor going on.
 # On a screen of 1024 x 768 or the size $SCREEN_SIZE names.
 # Pictures go to <build>/snapshots/real-input[-<window manager>][-<size>]-*.png.
 #   real-input-under-xvfb.sh <build folder>
@@ -21,34 +23,45 @@ set -u
 build=$(cd "${1:?build folder}" && pwd)
 
 if [ "${2:-}" != --inside ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    source "$(cd "$(dirname "$0")/../../support" && pwd)/sample-home.sh"
-    sample_home "$work" "$build"
-    # Eight photos as a camera writes them, each another picture.
-    probe_album "$work" "" smpte snow checkers-8 circular smpte75 gamut pinwheel spokes || exit 1
-    # A photo, a four-second video (a ball moving, as cameras write it:
-    # motion JPEG in AVI) and a photo, each stepping on by itself: the photos
-    # after a second, the video at its end.
-    film=$work/Alben/Film_Photos
-    mkdir -p "$film"
-    gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-        jpegenc ! filesink location="$film/vorher.jpg" || exit 1
-    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=320,height=240,framerate=25/1 ! \
-        jpegenc ! avimux ! filesink location="$film/film.avi" || exit 1
-    gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-        jpegenc ! filesink location="$film/nachher.jpg" || exit 1
-    {
-        printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
-        printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-        printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-        printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-        printf '</Photos>\n'
-    } >"$work/Alben/Film.kvb"
-    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK=$work
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build" --inside
-    exit $?
+    sample_additions() {
+        # Eight photos as a camera writes them, each another picture.
+        probe_album "$WORK" "" smpte snow checkers-8 circular smpte75 gamut pinwheel spokes || exit 1
+        # A photo, a four-second video (a ball moving, as cameras write it:
+        # motion JPEG in AVI) and a photo, each stepping on by itself: the photos
+        # after a second, the video at its end.
+        film=$WORK/Alben/Film_Photos
+        mkdir -p "$film"
+        gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+            jpegenc ! filesink location="$film/vorher.jpg" || exit 1
+        gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=320,height=240,framerate=25/1 ! \
+            jpegenc ! avimux ! filesink location="$film/film.avi" || exit 1
+        gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+            jpegenc ! filesink location="$film/nachher.jpg" || exit 1
+        {
+            printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+            printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+            printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+            printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
+            printf '</Photos>\n'
+        } >"$WORK/Alben/Film.kvb"
+        # Two photos and, last, a large H.264 video: End goes onto a video that
+        # was not opened ahead.
+        last=$WORK/Alben/Schluss_Photos
+        mkdir -p "$last"
+        cp "$film/vorher.jpg" "$film/nachher.jpg" "$last/"
+        gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=50 ! \
+            video/x-raw,width=1920,height=1080,framerate=25/1 ! x264enc speed-preset=ultrafast ! h264parse ! \
+            mp4mux ! filesink location="$last/weit.mp4" || exit 1
+        {
+            printf '<Header>\n Version=3.0\n Caption=Schluss\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+            printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  Animation=0\n </Photo>\n'
+            printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  Animation=0\n </Photo>\n'
+            printf ' <Photo>\n  Caption=Weit\n  FileName=<AlbumPhotosPath>\\weit.mp4\n  ItemType=1\n  Animation=0\n </Photo>\n'
+            printf '</Photos>\n'
+        } >"$WORK/Alben/Schluss.kvb"
+    }
+    sample_screen "$build" sample_additions
 fi
 
 # ------------------------------------------------------------ on the virtual screen
@@ -76,6 +89,9 @@ korvo=$!
 watch $korvo "the editor"
 wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
 settle
+# The editor's inner area on the screen (x, y, width): a window manager's
+# frame moves it from the screen's corner.
+read -r ex ey ew _ <<<"$(window_place "Probe - Tesmo Korvi")"
 picture cover
 
 # ------------------------------------------------------------ the show's icon bar
@@ -85,6 +101,7 @@ wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin"
 settle
 picture show-first
 covers_screen "Album-Show" "the show"
+named_as_product "Album-Show" "Tesmo Korvi" "the show"
 # The bar lives in the top right corner: nine places of 50 pixels and 60 more.
 bar="$((width - 510)) 0 510 50"
 # The pointer onto the bar: it fades in. The show counts a movement from
@@ -194,7 +211,7 @@ wait_focus "Probe - Tesmo Korvi" || fail "the editor did not get the keyboard ba
 # captions everywhere else.
 key F6                                          # the edit mode
 settle
-click $((width - 66)) 145                       # Speichern, at the album bar's right end
+click $((ex + ew - 66)) $((ey + 145))           # Speichern, at the album bar's right end
 for n in $(seq $((50 * screen_patience))); do
     items | grep -q "Neu am Strand" && break
     sleep 0.2
@@ -209,7 +226,7 @@ done
 # The album shows as a page view now: a click on the cover opens the book
 # with its first page turning and the desk fading in. Pictures taken while it
 # opens catch it on the way: neither the cover nor the open book.
-click 298 14                                    # Betrachten: back to the album's view
+click $((ex + 298)) $((ey + 14))                # Betrachten: back to the album's view
 settle
 picture cover-again
 rm -f "$shots"/$shot_prefix-opening-*
@@ -251,6 +268,7 @@ korvo=$!
 watch $korvo "the editor"
 wait_focus "Film - Tesmo Korvi" 60 || fail "the film album did not open, \"$("$xin" focus)\" has the keyboard"
 settle
+read -r ex ey ew _ <<<"$(window_place "Film - Tesmo Korvi")"
 rm -f "$shots"/$shot_prefix-film-*
 # Fifteen seconds of pictures: the show's start, its three items and its end
 # even on a slow machine.
@@ -278,14 +296,14 @@ window_open "Album-Show" && fail "the show did not step on past the video to its
 # end, where its last frame stays on the page.
 lit=0
 for n in $(seq $((20 * screen_patience))); do
-    "$xin" move $((width - 34 - n % 4)) 40
+    "$xin" move $((ex + ew - 34 - n % 4)) $((ey + 40))
     sleep 0.3
     picture modes
-    set -- $(area modes $((width - 104)) 38 30 24)
+    set -- $(area modes $((ex + ew - 104)) $((ey + 38)) 30 24)
     [ "$3" -gt 90 ] && lit=1 && break
 done
 [ $lit = 1 ] || fail "the show modes did not come up at the cover's upper right"
-click $((width - 90)) 50                        # Seitenansicht (Zwei Seiten)
+click $((ex + ew - 90)) $((ey + 50))            # Seitenansicht (Zwei Seiten)
 settle
 click $((width / 2)) $((height * 400 / 768))   # the cover opens the book
 wait_for Seitenansicht 30 || fail "the film album opened no page view"
@@ -329,6 +347,38 @@ cmp -s "$shots/$shot_prefix-film-page.png" "$shots/$shot_prefix-film-page-ended.
     fail "the video on the page left nothing of its last frame"
 key Escape
 wait_gone Seitenansicht || fail "Esc did not close the film album's page view"
+killed $korvo
+
+# ------------------------------------------------------------ Esc on the way onto a video
+# End onto the last item, a video not opened ahead, and Esc a tenth of a
+# second later: the show ends at once, however long the video takes to open.
+"$build/bin/korvo" "$WORK/Alben/Schluss.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor"
+wait_focus "Schluss - Tesmo Korvi" 60 || fail "the album Schluss did not open, \"$("$xin" focus)\" has the keyboard"
+settle
+click $cover                                    # the cover
+wait_for "Album-Show" 30 || fail "the click on the cover started no show of the album Schluss"
+wait_focus "Album-Show" || fail "the show of the album Schluss does not have the keyboard"
+settle
+key End
+sleep 0.1
+key Escape
+escaped=$(date +%s%N)                           # the key went out as the helper ended
+# The time of the first look at the screen that finds the show gone (a
+# look takes a while on a busy machine: it counts from its start, when it
+# asks the X server).
+took=
+while [ $((($(date +%s%N) - escaped) / 1000000)) -lt $((5000 * screen_patience)) ]; do
+    look=$(date +%s%N)
+    window_open "Album-Show" || { took=$(((look - escaped) / 1000000)); break; }
+done
+if [ -z "$took" ]; then
+    fail "Esc right after End onto a video did not end the show"
+elif [ "$took" -gt 500 ]; then
+    fail "Esc right after End onto a video ended the show only after $took ms"
+fi
+wait_focus "Schluss - Tesmo Korvi" || fail "the editor did not get the keyboard back from the show ended by Esc"
 
 killed $korvo
 wait

@@ -31,46 +31,11 @@ skip() {
     exit 77
 }
 
+source "$source_dir/tests/support/clean-root.sh"
+
 case "${3:-}" in
 '')
-    [ "$(id -u)" = 0 ] || skip "the bare system needs root (chroot, mounts)"
-    for tool in debootstrap chroot unshare mount; do
-        command -v "$tool" >/dev/null || skip "no $tool here"
-    done
-    unshare --mount true 2>/dev/null || skip "no mount namespace can be made here"
-    "$source_dir/scripts/bundle-viewer-runtime" "$build/bin" || exit 1
-
-    # The bare system, made once: debootstrap into a folder of its own, which
-    # takes its place only when complete.
-    suite=bookworm mirror=http://deb.debian.org/debian
-    recipe="debootstrap --variant=minbase $suite $mirror"
-    cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvi-clean-root
-    root=$cache/$(echo "$recipe" | sha256sum | cut -c1-16)
-    mkdir -p "$cache" || skip "no cache folder $cache"
-    exec 9>"$cache/.lock"
-    flock 9
-    if [ ! -f "$root/.complete" ]; then
-        echo "$me: making the bare system in $root ($recipe)"
-        rm -rf "$root.new"
-        # A slow or absent network ends in a skip, not in the test's timeout.
-        if ! timeout 300 debootstrap --variant=minbase "$suite" "$root.new" "$mirror" >"$root.log" 2>&1; then
-            tail -5 "$root.log"
-            rm -rf "$root.new"
-            skip "debootstrap could not make the bare system within 5 minutes (no network?): $root.log"
-        fi
-        mkdir -p "$root.new/album"
-        rm -rf "$root"
-        mv "$root.new" "$root"
-        touch "$root/.complete"
-    fi
-    exec 9>&-
-    leaked=$(find "$root" -xdev \( -name 'libQt6*' -o -name 'libX11.so*' -o -name 'libfontconfig.so*' \
-        -o -name '*.ttf' -o -name 'libgst*' -o -name 'libasound.so*' -o -name 'libpulse.so*' \) | head -3)
-    [ -z "$leaked" ] || {
-        echo "$me: the bare system holds Qt, GStreamer, X, sound or fonts:" $leaked >&2
-        exit 1
-    }
-
+    clean_root_or_skip
     source "$source_dir/tests/support/viewer-album.sh"
     export_viewer_album "$build" "$name" "$album" every-type || exit 1
     # The mounts live in a namespace of their own and end with it.
@@ -79,13 +44,7 @@ case "${3:-}" in
     ;;
 --mounts)
     root=$4
-    # The viewer writes in a fresh /tmp, its home; the album lies read-only
-    # in /album; the virtual screen's socket is seen in /tmp/.X11-unix.
-    mkdir -p -m 1777 /tmp/.X11-unix
-    mount -t tmpfs tmpfs "$root/tmp" && mkdir "$root/tmp/.X11-unix" &&
-        mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mount -t proc proc "$root/proc" &&
-        mount --bind "$album" "$root/album" && mount -o remount,bind,ro "$root/album" ||
-        skip "the bare system's folders cannot be mounted here"
+    clean_root_mounts && clean_root_album "$album" || skip "the bare system's folders cannot be mounted here"
     # The display lets every client in, so the viewer needs no XAUTHORITY.
     source "$source_dir/tests/support/virtual-screen.sh"
     virtual_screen -ac -- "$0" "$build" "$source_dir" --inside "$root"

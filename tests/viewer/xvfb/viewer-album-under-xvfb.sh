@@ -24,7 +24,6 @@ album=$build/viewer-album${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}${SCRE
 name=Gartenjahr
 
 if [ "${3:-}" != --inside ]; then
-    "$source_dir/scripts/bundle-viewer-runtime" "$build/bin" || exit 1
     source "$source_dir/tests/support/viewer-album.sh"
     export_viewer_album "$build" "$name" "$album" || exit 1
     # The copy uses only what it carries: each library but the C library's
@@ -49,8 +48,9 @@ source "$source_dir/tests/support/screen-script.sh"
 source "$source_dir/tests/show/xvfb/show-screen.sh"
 unset XAUTHORITY
 
-# The title page tells the window manager the product's name; the show
-# from the title page covers the screen as the title page does,
+# The title page and the show tell the window manager the product's name
+# (a task bar lists them by it); the show from the title page covers the
+# screen as the title page does,
 # its ▲ button opens the menu a right click opens (a popup menu is titled
 # with the program file's name), and the first photo's caption shows in the
 # band at the bottom, on the screen. Esc ends the show.
@@ -66,6 +66,7 @@ on_screen() { # <viewer's process id> <picture name prefix>
     wait_focus Album-Show || fail "the viewer's show does not have the keyboard, \"$("$xin" focus)\" has it"
     settle
     covers_screen Album-Show "the viewer's show"
+    named_as_product Album-Show "Tesmo Korvi Viewer" "the viewer's show"
     menu_button_like_right_click "$name"
     wait_focus Album-Show || fail "the viewer's show did not get the keyboard back from its menu"
     settle

@@ -1,0 +1,215 @@
+// The show's window while it steps onto a video: the longest time its
+// thread is held from the key until the video plays. End onto a video that
+// was not opened ahead, against End onto a photo; and Right onto the first
+// video of a fresh account (GStreamer's list of plugins not made yet: it is
+// made as the program starts), against the same step onto a later video.
+#include "BenchApplication.h"
+#include "BenchClips.h"
+#include "BenchRatios.h"
+#include "BenchShow.h"
+#include "BenchWindowThread.h"
+
+#include "core/AlbumDocument.h"
+#include "core/CPhoto.h"
+#include "platform/media/Player.h"
+#include "show/frmPresentation.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+AlbumDocument StepAlbum;
+
+void MakeStepAlbum(const std::vector<std::pair<QString, int16_t>>& items)
+{
+    StepAlbum.ClearPhotos();
+    for (const auto& [file, type] : items) {
+        auto item = std::make_shared<CPhoto>();
+        item->SetFileName(file);
+        item->ItemType = type;
+        // Without a transition: the step is the load alone.
+        item->Animation = 0;
+        StepAlbum.AppendPhoto(item);
+    }
+}
+
+// The item on screen, its photo or video complete.
+bool Shown(frmPresentation& show, int32_t item, int16_t type)
+{
+    if (!forms::IsLoaded<frmPresentation>() || show.ActivePhoto != item || show.Viewer.LoadPending())
+        return false;
+    return type == 1 ? show.Viewer.VidPlayer.AmPlaying() : !show.Viewer.PreloadPending();
+}
+
+// The longest block of the window's thread in seconds from `key` on item
+// 1 until the last item (of `type`) plays; -1 when it did not come.
+double StepBlock(Qt::Key key, int16_t type)
+{
+    frmPresentation& show = benchshow::OpenShowOf(StepAlbum);
+    show.ShowPhoto(1, false, false, false, false);
+    const int32_t last = StepAlbum.PhotosUpperBound();
+    bool ready = benchwindow::RunEventsUntil([&] {
+        LetBackgroundReadsArrive();
+        return Shown(show, 1, 0);
+    });
+    benchwindow::RunEvents(300);
+    double longest = -1;
+    if (ready) {
+        longest = benchwindow::LongestBlock([&] {
+            benchshow::PressKey(show, key);
+            ready = benchwindow::RunEventsUntil([&] { return Shown(show, last, type); });
+        });
+    }
+    if (forms::IsLoaded<frmPresentation>())
+        forms::Unload<frmPresentation>();
+    QCoreApplication::processEvents();
+    return ready ? longest : -1;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Blocks {
+    double ours = -1, peer = -1;
+};
+
+Blocks& EndOntoVideo()
+{
+    static Blocks blocks;
+    return blocks;
+}
+
+void BM_EndOntoVideoNotOpenedAhead(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    const QString clip = benchclips::BenchClip(1);
+    const QString photo = benchratios::BenchPhotoJpeg();
+    if (clip == QStringLiteral("-")) {
+        state.SkipWithError("no clip");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> video, still;
+        for (int round = 0; round < 3; ++round) {
+            MakeStepAlbum({{photo, 0}, {photo, 0}, {clip, 1}});
+            video.push_back(StepBlock(Qt::Key_End, 1));
+            MakeStepAlbum({{photo, 0}, {photo, 0}, {benchratios::BenchSmallJpeg(), 0}});
+            still.push_back(StepBlock(Qt::Key_End, 0));
+            if (video.back() < 0 || still.back() < 0) {
+                state.SkipWithError("a step did not come");
+                StepAlbum.ClearPhotos();
+                return;
+            }
+        }
+        EndOntoVideo() = {Median(video), Median(still)};
+        state.SetIterationTime(EndOntoVideo().ours);
+    }
+    StepAlbum.ClearPhotos();
+}
+
+// ------------------------------------------------------------------ a fresh account
+
+// The variable names the clip (made by GStreamer, so by the parent: making
+// it in the fresh account would make the list of plugins first).
+constexpr const char* kFresh = "KORVI_BENCH_FRESH_ACCOUNT_CLIP";
+constexpr const char* kFreshLine = "fresh account video blocks in ms: ";
+
+// In a process of a fresh account: the program starts, a show steps from a
+// photo onto a video at once, then (the list of plugins made) again.
+bool MeasureFreshInside(Blocks& b)
+{
+    media::CheckPlaybackAhead();
+    const QString clip = qEnvironmentVariable(kFresh);
+    MakeStepAlbum({{benchratios::BenchSmallJpeg(), 0}, {clip, 1}});
+    b.ours = StepBlock(Qt::Key_Right, 1);
+    std::vector<double> later;
+    for (int round = 0; round < 3 && b.ours >= 0; ++round)
+        later.push_back(StepBlock(Qt::Key_Right, 1));
+    StepAlbum.ClearPhotos();
+    if (b.ours < 0 || later.empty() || *std::min_element(later.begin(), later.end()) < 0)
+        return false;
+    b.peer = Median(later);
+    return true;
+}
+
+bool MeasureFresh(Blocks& b)
+{
+    const QString clip = benchclips::BenchClip(1);
+    if (clip == QStringLiteral("-"))
+        return false;
+    QTemporaryDir account;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kFresh), clip);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), account.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("GST_REGISTRY_1_0"), account.filePath(QStringLiteral("registry.bin")));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=^BM_FirstVideoOfAFreshAccount")});
+    bool measured = false;
+    if (child.waitForFinished(-1))
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+            if (line.startsWith(kFreshLine))
+                measured = std::sscanf(line.constData() + std::strlen(kFreshLine), "%lf %lf", &b.ours, &b.peer) == 2;
+    return measured;
+}
+
+Blocks& FreshAccount()
+{
+    static Blocks blocks;
+    return blocks;
+}
+
+void BM_FirstVideoOfAFreshAccount(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    for (auto _ : state) {
+        Blocks& b = FreshAccount();
+        if (!(std::getenv(kFresh) ? MeasureFreshInside(b) : MeasureFresh(b))) {
+            state.SkipWithError("no steps measured");
+            return;
+        }
+        if (std::getenv(kFresh))
+            std::printf("%s%.3f %.3f\n", kFreshLine, b.ours * 1000, b.peer * 1000);
+        else
+            b = {b.ours / 1000, b.peer / 1000};
+        state.SetIterationTime(b.ours);
+    }
+}
+
+BENCHMARK(BM_EndOntoVideoNotOpenedAhead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_FirstVideoOfAFreshAccount)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Report()
+{
+    if (std::getenv(kFresh))
+        return;
+    const Blocks& end = EndOntoVideo();
+    if (end.ours > 0 && end.peer > 0)
+        benchratios::PrintRatio("key onto a video not opened ahead / onto a photo: longest UI block",
+                                end.ours / end.peer, 2.0);
+    const Blocks& fresh = FreshAccount();
+    if (fresh.ours > 0 && fresh.peer > 0)
+        benchratios::PrintRatio("first video of a fresh account: longest UI block / a later video",
+                                fresh.ours / fresh.peer, 2.0);
+}
+
+const bool registered = [] {
+    benchratios::Reports().push_back(Report);
+    return true;
+}();
+
+} // namespace
