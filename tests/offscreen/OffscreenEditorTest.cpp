@@ -52,7 +52,8 @@ TEST(OffscreenEditor, TheSettingsDialogShowsAPlainUserAndButtonsWithFaces)
     // The private home's folder (the temporary folder itself lies inside it now).
     const QString home = QStringLiteral("/korvi-offscreen-");
     const QString builder = sys::UserName();
-    for (const QString& text : Texts(settings.Widget()) << settings.cmbWhere.Text()) {
+    const QStringList shown = Texts(settings.Widget()) << settings.cmbWhere.Text();
+    for (const QString& text : shown) {
         EXPECT_FALSE(text.contains(home)) << text.toStdString();
         if (builder != QLatin1String("anna")) {
             EXPECT_FALSE(text.contains(QStringLiteral("(") + builder + u')') ||
