@@ -21,7 +21,8 @@ run: build
 	@$(BUILD)/bin/korvo
 
 test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 || \
+		{ status=$$?; $(CURDIR)/scripts/failed-test-output .; exit $$status; }
 
 # Every fuzzer for FUZZ_SECONDS (the suite runs each for a few seconds only).
 FUZZ_SECONDS ?= 600

@@ -42,8 +42,7 @@ step "the message"
 wait_focus "$message" 30 || stop "no message about the files that did not arrive"
 sleep 0.5
 picture 1-message
-key c ctrl                                      # the message's text onto the clipboard
-text=$("$xin" clipboard) || fail "the message gives no text to copy"
+text=$(copied_text) || fail "the message gives no text to copy"
 grep -qF "Die folgenden 11 Dateien konnten nicht in den Photoordner des Albums kopiert werden:" <<<"$text" ||
     fail "the message does not say that eleven files were not copied: $text"
 for name in bild01.jpg bild02.jpg bild03.jpg bild04.jpg bild05.jpg bild06.jpg bild07.jpg bild08.jpg \

@@ -28,8 +28,7 @@ store_into_original 1-what 30
 wait_focus "Tesmo Korvi" 30 || fail "no message titled \"Tesmo Korvi\", \"$("$xin" focus)\" has the keyboard"
 sleep 0.5
 picture 2-message                               # and no window titled "korvo" beside it
-key c ctrl                                      # the message's text onto the clipboard
-text=$("$xin" clipboard) || fail "the message gives no text to copy"
+text=$(copied_text) || fail "the message gives no text to copy"
 grep -qF "$photo" <<<"$text" || fail "the message does not name the photo: $text"
 grep -qF "konnte nicht gesichert werden und wird deshalb nicht überschrieben" <<<"$text" ||
     fail "the message does not say that the photo is not written over: $text"

@@ -184,8 +184,13 @@ journey_home() { # <state> [<item>:<key>=<value>]...
         export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer WORK JOURNEY_INSIDE=1
         virtual_screen "${journey_screen_options[@]}" -- "$0" "$build"
         local code=$?
-        # A failed journey leaves the editor's messages beside its pictures.
-        [ $code = 0 ] || cp "$WORK/korvo.log" "$build/snapshots/e2e-$journey_name-korvo.log" 2>/dev/null
+        # A failed journey leaves the editor's messages beside its pictures,
+        # and shows their end in its own output.
+        if [ $code != 0 ] && [ -s "$WORK/korvo.log" ]; then
+            cp "$WORK/korvo.log" "$build/snapshots/e2e-$journey_name-korvo.log"
+            echo "$journey_name: the end of the editor's messages:" >&2
+            tail -n 20 "$WORK/korvo.log" >&2
+        fi
         exit $code
     fi
     journey_paths

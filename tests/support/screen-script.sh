@@ -183,6 +183,18 @@ click() {
     lives
     "$xin" click "$@" || fail "no click at $1,$2"
 }
+# copied_text: Ctrl+C to the window with the keyboard, then the text it put
+# on the clipboard, once the program has taken the key (some seconds, times
+# the patience); false when none comes.
+copied_text() {
+    local n
+    key c ctrl
+    for n in $(seq $((10 * screen_patience))); do
+        "$xin" clipboard && return 0
+        sleep 0.5
+    done
+    return 1
+}
 
 # Two screen pictures a quarter of a second apart, until they are the same
 # (twenty pairs at most, some ten seconds, times the patience; a screen that
