@@ -51,9 +51,5 @@ void frmDeleteAlbum::Form_KeyDown(int& KeyCode, int Shift)
 void frmDeleteAlbum::Form_KeyPress(int& KeyAscii)
 {
     // J and N answer the question as its buttons do.
-    const int32_t answer = forms::LetterAnswer(KeyAscii);
-    if (answer == 0)
-        return;
-    KeyAscii = 0;
-    forms::Raise(answer == forms::vbYes ? Command1.Click : Command2.Click);
+    forms::AnswerByLetter(KeyAscii, [this] { forms::Raise(Command1.Click); }, [this] { forms::Raise(Command2.Click); });
 }

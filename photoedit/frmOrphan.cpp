@@ -157,14 +157,9 @@ void frmOrphan::Form_KeyDown(int& KeyCode, int /*Shift*/)
 
 void frmOrphan::Form_KeyPress(int& KeyAscii)
 {
-    const int32_t answer = KeyAscii == 'Y' || KeyAscii == 'y' ? forms::vbYes : forms::LetterAnswer(KeyAscii);
-    if (answer == 0)
-        return;
-    KeyAscii = 0;
-    if (answer == forms::vbYes)
-        cmdYes_Click();
-    else
-        cmdNo_Click();
+    if (KeyAscii == 'Y' || KeyAscii == 'y')
+        KeyAscii = 'J';
+    forms::AnswerByLetter(KeyAscii, [this] { cmdYes_Click(); }, [this] { cmdNo_Click(); });
 }
 
 void frmOrphan::cmdYes_Click()

@@ -34,14 +34,7 @@ frmEULA::frmEULA()
 
 void frmEULA::Form_KeyPress(int& KeyAscii)
 {
-    const int32_t answer = forms::LetterAnswer(KeyAscii);
-    if (answer == 0)
-        return;
-    KeyAscii = 0;
-    if (answer == forms::vbYes)
-        cmdYes_Click();
-    else
-        cmdNo_Click();
+    forms::AnswerByLetter(KeyAscii, [this] { cmdYes_Click(); }, [this] { cmdNo_Click(); });
 }
 
 void frmEULA::Form_Load()

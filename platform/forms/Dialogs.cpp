@@ -127,18 +127,13 @@ QString ButtonCaption(int32_t answer)
     }
 }
 
-int32_t LetterAnswer(int KeyAscii)
+void AnswerByLetter(int& KeyAscii, const std::function<void()>& yes, const std::function<void()>& no)
 {
-    switch (KeyAscii) {
-    case 'J':
-    case 'j':
-        return vbYes;
-    case 'N':
-    case 'n':
-        return vbNo;
-    default:
-        return 0;
-    }
+    const bool isYes = KeyAscii == 'J' || KeyAscii == 'j';
+    if (!isYes && KeyAscii != 'N' && KeyAscii != 'n')
+        return;
+    KeyAscii = 0;
+    (isYes ? yes : no)();
 }
 
 std::vector<FileFilter> ParseFilter(const QString& filter)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -59,9 +60,10 @@ int32_t EscapeAnswer(int32_t buttons);
 // German caption of an answer's button ("OK", "Abbrechen", "&Ja": "&" before the
 // letter that presses it).
 QString ButtonCaption(int32_t answer);
-// The answer a letter typed into a Ja/Nein question gives: vbYes for J,
-// vbNo for N (either case), 0 for any other.
-int32_t LetterAnswer(int KeyAscii);
+// A key typed into a form that asks Ja/Nein: J runs `yes`, N runs `no`
+// (either case), as their buttons do, and the key is taken (KeyAscii 0); any
+// other key stays.
+void AnswerByLetter(int& KeyAscii, const std::function<void()>& yes, const std::function<void()>& no);
 
 // One filter of a file dialog: "Bilder (*.jpg;*.bmp)" with its patterns.
 struct FileFilter {
