@@ -200,7 +200,7 @@ QByteArray Segment(unsigned char marker, const QByteArray& payload)
     return segment;
 }
 
-// Reads a device at places of its own choosing: a file through its
+// Reads a device at places of its own choosing: a file on disk through its
 // descriptor, one call to the system for each read and none to move on
 // (the header of a phone's photo may hold a thousand segments, each passed
 // over); another device by seeking and reading. The device is left where
@@ -209,7 +209,7 @@ class HeaderReader {
 public:
     explicit HeaderReader(QIODevice& in) : in_(in), at_(in.pos())
     {
-        if (const auto* file = qobject_cast<const QFileDevice*>(&in))
+        if (const auto* file = qobject_cast<const QFileDevice*>(&in); file && !in.isSequential())
             fd_ = file->handle();
     }
     ~HeaderReader() { in_.seek(at_); }
