@@ -374,7 +374,8 @@ void QzPicView::Decode(QSize Stored, int32_t Reduction, bool Sharper)
     gdi::LoadPictureInBackground(
         PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
         [this, Stored, Sharper](gdi::BackgroundPicture arrived) {
-            PictureArrived(std::move(arrived.picture), Stored.isValid() ? Stored : arrived.storedSize, Sharper);
+            PictureArrived(std::move(arrived.picture), Stored.isValid() ? Stored : arrived.storedSize,
+                           Sharper);
         });
 }
 

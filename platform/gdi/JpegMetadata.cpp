@@ -224,7 +224,8 @@ public:
         qint64 got = 0;
         if (fd_ >= 0) {
             while (got < n) {
-                const ssize_t r = ::pread(fd_, static_cast<char*>(into) + got, size_t(n - got), off_t(at_ + got));
+                char* const to = static_cast<char*>(into) + got;
+                const ssize_t r = ::pread(fd_, to, size_t(n - got), off_t(at_ + got));
                 if (r < 0 && errno == EINTR)
                     continue;
                 if (r < 0)

@@ -720,7 +720,8 @@ TEST_F(PicView, APictureOfUnknownSizeIsReadOnAWorker)
     }
     ASSERT_EQ(jpeg.mid(2, 2), QByteArray("\xFF\xE0", 2));
     jpeg.insert(4 + (uint8_t(jpeg[4]) << 8 | uint8_t(jpeg[5])), '\0');
-    const QString files[] = {dir.filePath(QStringLiteral("stray.jpg")), dir.filePath(QStringLiteral("cut.png"))};
+    const QString files[] = {dir.filePath(QStringLiteral("stray.jpg")),
+                             dir.filePath(QStringLiteral("cut.png"))};
     const QByteArray contents[] = {jpeg, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16)};
     for (int i = 0; i < 2; ++i) {
         QFile out(files[i]);

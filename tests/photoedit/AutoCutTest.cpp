@@ -20,6 +20,7 @@
 #include "platform/gdi/PictureInBackground.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
@@ -274,6 +275,18 @@ TEST_F(AutoCut, ThePanelKeepsItsSeveralPhotosPictureAfterTheRun)
     EXPECT_EQ(box(), several) << "after undoing the cut too";
 }
 
+// "Abbrechen" of the progress window clicked, the press and the release
+// posted to its button.
+void ClickAbbrechen()
+{
+    QWidget* w = forms::Instance<frmCutting>().ctlButton1.Face().Widget();
+    const QPointF at(w->width() / 2, w->height() / 2);
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at),
+                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at),
+                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
 // Answers the load-failure message and meanwhile clicks "Abbrechen" of the
 // progress window, as a user who gives up would.
 class AnswerAndCancel : public testsupport::ScriptedAnswers {
@@ -281,14 +294,8 @@ public:
     int32_t MessageBox(const forms::MessageBoxRequest& request) override
     {
         progressAtMessage = forms::Instance<frmCutting>().ProgBar.Value();
-        if (clickCancel) {
-            QWidget* w = forms::Instance<frmCutting>().ctlButton1.Face().Widget();
-            const QPointF at(w->width() / 2, w->height() / 2);
-            QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at),
-                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at),
-                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        }
+        if (clickCancel)
+            ClickAbbrechen();
         return ScriptedAnswers::MessageBox(request);
     }
     bool clickCancel = false;
@@ -365,16 +372,20 @@ TEST_F(AutoCut, ALargePhotoIsReadOnAWorkerWhileTheWindowAnswers)
         const QRgb before = ThumbnailPixel(2, 45, 45).second;
         ASSERT_NE(qGray(before), 0);
 
-        // Every worker held until the window has answered a few times while the large photo is waited for.
+        // Every worker held until the window has answered a few times while
+        // the large photo is waited for (a minute at most).
         std::atomic<bool> release{false};
         gdi::RunPictureWork([&release] {
             while (!release)
                 QThread::msleep(1);
         });
         int answered = 0;
+        const QDeadlineTimer giveUp(60000);
         QTimer watch;
         watch.setInterval(2);
         QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (giveUp.hasExpired())
+                release = true;
             frmCutting& run = forms::Instance<frmCutting>();
             if (!run.Loaded() || run.ProgBar.Value() != 1 || CutOf(*second) != Cut{0, 0, 0, 0, 0} ||
                 ++answered != 5)
@@ -383,12 +394,7 @@ TEST_F(AutoCut, ALargePhotoIsReadOnAWorkerWhileTheWindowAnswers)
                 release = true;
                 return;
             }
-            QWidget* w = run.ctlButton1.Face().Widget();
-            const QPointF at(w->width() / 2, w->height() / 2);
-            QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at),
-                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at),
-                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            ClickAbbrechen();
         });
         watch.start();
         testsupport::ScriptedAnswers answers;
