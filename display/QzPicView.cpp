@@ -319,9 +319,9 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
     const QString ext = NewFile.trimmed().right(4).toLower();
     IsMetafile = ext == QLatin1String(".emf") || ext == QLatin1String(".wmf");
     const gdi::PictureProbe probe = gdi::ProbePictureFile(NewFile);
-    // The view lays out the stored size while the picture comes: a file whose
-    // header names none is no picture it can show and is refused at once.
-    if (gdi::DecodedInBackground(probe) && probe.storedSize.isValid())
+    // A large picture, or one whose header names no size (only its reading
+    // finds out what it holds), comes from a worker.
+    if (gdi::DecodedInBackground(probe))
         LoadInBackground(probe.storedSize);
     // Few enough pixels to decode at once: read at the size the view zooms in to.
     else if (std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile, probe.storedSize))
@@ -332,11 +332,21 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
 }
 
 // Until the picture arrives, the view lays out an empty field of its size,
-// on which the red border and the cut mark can already be placed.
+// on which the red border and the cut mark can already be placed. One whose
+// size is not known yet is read as stored; until it arrives the view shows
+// its background and takes no clicks.
 void QzPicView::LoadInBackground(QSize Stored)
 {
     picture_.reset();
     LoadingError = false;
+    if (!Stored.isValid()) {
+        Loaded(QSize(1, 1));
+        PicLoaded.SetSize(1, 1);
+        gdi::FillSolid(PicLoaded.hDC(), 0, 0, 1, 1, gdi::COLORREF(bgColor_));
+        workScaleX_ = workScaleY_ = 1.0;
+        Decode(Stored, 1, false);
+        return;
+    }
     const QSize shown = CutAndTurnedSize(Stored);
     Loaded(shown);
     PicLoaded.SetSize(1, 1);
@@ -364,7 +374,8 @@ void QzPicView::Decode(QSize Stored, int32_t Reduction, bool Sharper)
     gdi::LoadPictureInBackground(
         PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
         [this, Stored, Sharper](gdi::BackgroundPicture arrived) {
-            PictureArrived(std::move(arrived.picture), Stored, Sharper);
+            PictureArrived(std::move(arrived.picture), Stored.isValid() ? Stored : arrived.storedSize,
+                           Sharper);
         });
 }
 
@@ -372,6 +383,14 @@ void QzPicView::PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stor
 {
     arriving_.reset();
     const bool isBitmap = Picture && Picture->Type() == gdi::PictureKind::Bitmap;
+    // A picture whose size its header did not tell (which the decoders
+    // refuse) is laid out only now.
+    if (!storedSize_.isValid()) {
+        storedSize_ = Stored;
+        TakePicture(isBitmap ? std::move(Picture) : nullptr, Stored);
+        LayoutView(true);
+        return;
+    }
     if (Sharper) {
         // The same picture in more pixels: the view stays as it is laid out,
         // and keeps the coarser picture when no finer one can be had.
@@ -1305,7 +1324,8 @@ void QzPicView::HitTest(int32_t MX, int32_t MY)
 
 void QzPicView::picDest_MouseDown(int Button, int Shift, float X, float Y)
 {
-    if (LoadingError)
+    // Nothing to zoom or cut before the picture's size is known.
+    if (LoadingError || (arriving_ && !storedSize_.isValid()))
         return;
     const bool onBorder = SizeMode != 0 && ((HitX != 0 && HitY != 0) || OverTurnZone);
     if ((Button == 1 || Button == 2) && !onBorder) {

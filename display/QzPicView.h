@@ -103,8 +103,9 @@ public:
     void DrawCutMark(bool Fast);
     void CalcRedBorderFromCut(int32_t aCutLeft, int32_t aCutTop, int32_t aCutRight, int32_t aCutBottom);
     void SetPicFileName(const QString& name) { PicFileName = name; }
-    // A large picture is still being decoded on a worker: the view shows an
-    // empty field of the picture's size until it arrives.
+    // A large picture, or one whose header names no size, is still being
+    // decoded on a worker: the view shows an empty field of the picture's
+    // size (its background for no size) until it arrives.
     bool PictureArriving() const { return static_cast<bool>(arriving_); }
 
     // ------------------------------------------------------------ events
@@ -206,7 +207,8 @@ private:
     double workScaleX_ = 1.0, workScaleY_ = 1.0;
     // Held while a picture decodes on a worker; letting go drops its arrival.
     std::shared_ptr<int> arriving_;
-    // The size the file of a picture decoded on a worker stores.
+    // The size the file of a picture decoded on a worker stores; empty
+    // while one whose header names none is on its way.
     QSize storedSize_;
     bool InLayout = false;
     int32_t TurnRefX = 0, TurnRefY = 0;

@@ -11,6 +11,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Convert.h"
 
@@ -173,6 +174,25 @@ void frmCutting::Start()
             continue;
         }
 
+        // The picture of the new thumbnail, read at the size it needs; a
+        // large photo on a worker while the window answers: Abbrechen
+        // meanwhile stops the run before this photo is cut.
+        std::shared_ptr<gdi::Picture> thumbSource;
+        if (photo->ThumbNailIndex >= 1) {
+            const QSize readSize =
+                modThumbnails::ReadSizeFor(m.left, m.right, m.top, m.bottom, cutArc != 0, probe.storedSize);
+            if (gdi::DecodedInBackground(probe)) {
+                bool read = false;
+                const auto reading = gdi::ReadPictureInBackground(path, readSize, [&read] { read = true; });
+                if (!forms::WaitAnswering([&read] { return read; }, *this,
+                                          [this] { return Out_Cancel || !Loaded(); }))
+                    break;
+                thumbSource = reading->Take();
+            } else {
+                thumbSource = gdi::LoadPicture(path, readSize);
+            }
+        }
+
         for (const char* prop : {"LeftCut", "TopCut", "RightCut", "BottomCut", "CutArc"})
             step->AddItem(CUndoStep::PropertyChanged, i, QString::fromLatin1(prop),
                           PhotoProperties::Get(*photo, QString::fromLatin1(prop)));
@@ -183,12 +203,9 @@ void frmCutting::Start()
         photo->BottomCut = m.bottom;
         photo->CutArc = cutArc;
 
-        // The new thumbnail at once, read at the size it needs.
+        // The new thumbnail at once.
         if (photo->ThumbNailIndex >= 1) {
-            const QSize readSize = modThumbnails::ReadSizeFor(m.left, m.right, m.top, m.bottom,
-                                                              photo->CutArc != 0, probe.storedSize);
-            picLoad.TakePicture(AnyForm(window.EditedPhotoList().picThumbnails.hDC()),
-                                gdi::LoadPicture(path, readSize));
+            picLoad.TakePicture(AnyForm(window.EditedPhotoList().picThumbnails.hDC()), thumbSource);
             if (!picLoad.Invalid() && picLoad.ScaleWidth() > 1) {
                 modThumbnails::ThumbSource source;
                 source.dc = picLoad.hdc();

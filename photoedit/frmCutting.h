@@ -2,9 +2,10 @@
 // The progress window "Auto-Zuschneiden": cuts every selected photo to the
 // aspect ratio chosen in the multiple-cut dialog (which is loaded but
 // hidden meanwhile), as the largest centred frame of that ratio, and records
-// the old cuts of all changed photos as one undo step. Abbrechen stops the
-// run before the next photo; what was cut stays cut. The window unloads
-// itself when the run has ended.
+// the old cuts of all changed photos as one undo step. A large photo's new
+// thumbnail is read on a worker while the window answers. Abbrechen stops
+// the run before the next photo (or the one being read); what was cut stays
+// cut. The window unloads itself when the run has ended.
 //
 // Use: with frmCutMultiple left by OK, Instance<frmCutting>() and ShowModal.
 

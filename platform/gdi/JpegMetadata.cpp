@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include <vector>
 
 namespace gdi {
@@ -198,24 +200,75 @@ QByteArray Segment(unsigned char marker, const QByteArray& payload)
     return segment;
 }
 
+// Reads a device at places of its own choosing: a file on disk through its
+// descriptor, one call to the system for each read and none to move on
+// (the header of a phone's photo may hold a thousand segments, each passed
+// over); another device by seeking and reading. The device is left where
+// the reading ended.
+class HeaderReader {
+public:
+    explicit HeaderReader(QIODevice& in) : in_(in), at_(in.pos())
+    {
+        if (const auto* file = qobject_cast<const QFileDevice*>(&in); file && !in.isSequential())
+            fd_ = file->handle();
+    }
+    ~HeaderReader() { in_.seek(at_); }
+    HeaderReader(const HeaderReader&) = delete;
+    HeaderReader& operator=(const HeaderReader&) = delete;
+
+    qint64 Pos() const { return at_; }
+    void MoveTo(qint64 at) { at_ = at; }
+    // Up to n bytes from the place on, which moves past them; -1 on an error.
+    qint64 Read(void* into, qint64 n)
+    {
+        qint64 got = 0;
+        if (fd_ >= 0) {
+            while (got < n) {
+                char* const to = static_cast<char*>(into) + got;
+                const ssize_t r = ::pread(fd_, to, size_t(n - got), off_t(at_ + got));
+                if (r < 0 && errno == EINTR)
+                    continue;
+                if (r < 0)
+                    return -1;
+                if (r == 0)
+                    break;
+                got += r;
+            }
+        } else {
+            if (in_.pos() != at_ && !in_.seek(at_))
+                return -1;
+            got = in_.read(static_cast<char*>(into), n);
+            if (got < 0)
+                return -1;
+        }
+        at_ += got;
+        return got;
+    }
+
+private:
+    QIODevice& in_;
+    qint64 at_;
+    int fd_ = -1;
+};
+
 } // namespace
 
 bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const QByteArray&)>& segment,
                     const std::function<bool(unsigned char)>& wanted)
 {
-    const qint64 start = in.pos();
+    HeaderReader reader(in);
+    const qint64 start = reader.Pos();
     // Asked once: a file's size costs a call to the system each time.
     const qint64 size = in.size();
-    auto byte = [&in](unsigned char& b) { return in.getChar(reinterpret_cast<char*>(&b)); };
-    unsigned char b0 = 0, b1 = 0;
-    if (!byte(b0) || !byte(b1) || b0 != 0xFF || b1 != 0xD8)
+    unsigned char m[4] = {};
+    if (reader.Read(m, 2) != 2 || m[0] != 0xFF || m[1] != 0xD8)
         return false;
     for (;;) {
         // A marker: one or more 0xFF, then its code, and the segment's
-        // length. Mostly four bytes, read at once: an unbuffered file then
-        // reads no more than that before a segment is passed over.
-        unsigned char m[4] = {};
-        const qint64 got = in.read(reinterpret_cast<char*>(m), 4);
+        // length. Mostly four bytes, read at once: a segment passed over
+        // costs that one read and nothing more.
+        const qint64 here = reader.Pos();
+        const qint64 got = reader.Read(m, 4);
         if (got < 2 || m[0] != 0xFF)
             return true;
         qint64 at = 1; // where the code is
@@ -224,40 +277,40 @@ bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const
         unsigned char marker = 0xFF;
         if (at < got) {
             marker = m[at];
+            reader.MoveTo(here + at + 1);
         } else {
             do {
-                if (!byte(marker))
+                if (reader.Read(&marker, 1) != 1)
                     return true;
             } while (marker == 0xFF);
         }
         if (marker == 0xD9) // end of picture
             return true;
-        // What was read after the code: at most the two bytes of the length.
-        unsigned char after[2] = {};
-        int count = 0;
-        for (qint64 i = at + 1; i < got; ++i)
-            after[count++] = m[i];
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
-            while (count > 0)
-                in.ungetChar(char(after[--count]));
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) // markers without a length
             continue;
+        unsigned char after[2] = {};
+        if (at == 1 && got == 4) {
+            after[0] = m[2];
+            after[1] = m[3];
+            reader.MoveTo(here + 4);
+        } else if (reader.Read(after, 2) != 2) {
+            return true;
         }
-        for (; count < 2; ++count)
-            if (!byte(after[count]))
-                return true;
         const qint64 length = qint64(after[0]) << 8 | after[1];
         if (length < 2)
             return true;
         if (wanted && marker != 0xDA && !wanted(marker)) {
-            const qint64 next = in.pos() + length - 2;
-            if (next > size || !in.seek(next))
+            const qint64 next = reader.Pos() + length - 2;
+            if (next > size)
                 return true;
+            reader.MoveTo(next);
             continue;
         }
-        if (!wanted && in.pos() - start + length - 2 > kMaxMetadataBytes)
+        if (!wanted && reader.Pos() - start + length - 2 > kMaxMetadataBytes)
             return true;
-        const QByteArray payload = in.read(length - 2);
-        if (payload.size() != length - 2 || !segment(marker, payload) || marker == 0xDA)
+        QByteArray payload(length - 2, Qt::Uninitialized);
+        if (reader.Read(payload.data(), payload.size()) != payload.size() || !segment(marker, payload) ||
+            marker == 0xDA)
             return true;
     }
 }

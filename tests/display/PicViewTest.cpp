@@ -7,11 +7,13 @@
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Clock.h"
 #include "support/PngRows.h"
 #include "support/WidgetInput.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -701,6 +703,53 @@ TEST_F(PicView, LargePictureArrivesFromAWorkerWithItsCut)
     host_.reset();
     gdi::WaitForBackgroundPictures();
     QApplication::processEvents();
+}
+
+// A file whose header names no size (a JPEG with a stray byte before its
+// frame, a PNG cut off in its header) is read on a worker, as a large
+// picture is: meanwhile the view shows its background and takes no clicks;
+// then the no-picture picture.
+TEST_F(PicView, APictureOfUnknownSizeIsReadOnAWorker)
+{
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(Photo(400, 300).save(&buffer, "JPEG", 90));
+    }
+    ASSERT_EQ(jpeg.mid(2, 2), QByteArray("\xFF\xE0", 2));
+    jpeg.insert(4 + (uint8_t(jpeg[4]) << 8 | uint8_t(jpeg[5])), '\0');
+    const QString files[] = {dir.filePath(QStringLiteral("stray.jpg")),
+                             dir.filePath(QStringLiteral("cut.png"))};
+    const QByteArray contents[] = {jpeg, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16)};
+    for (int i = 0; i < 2; ++i) {
+        QFile out(files[i]);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(contents[i]) == contents[i].size());
+    }
+
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_FALSE(gdi::ProbePictureFile(file).storedSize.isValid());
+        Make(600, 500, 40, 30);
+        V().SetFile(file, true);
+        EXPECT_TRUE(V().PictureArriving());
+        EXPECT_FALSE(V().LoadingError);
+        const QImage waiting = V().picDest.Surface();
+        EXPECT_EQ(waiting.pixel(300, 250) & 0xFFFFFF, 0x808080u) << "the background while it comes";
+        // A click before it arrives does not zoom.
+        Press(QPointF(300, 250));
+        Release(QPointF(300, 250));
+        EXPECT_TRUE(V().AdjSize);
+
+        gdi::WaitForBackgroundPictures();
+        for (int n = 0; n < 100 && V().PictureArriving(); ++n)
+            QApplication::processEvents();
+        ASSERT_FALSE(V().PictureArriving());
+        EXPECT_TRUE(V().LoadingError);
+        EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), QSize(64, 48)) << "the no-picture picture";
+        EXPECT_NE(V().picDest.Surface(), waiting);
+    }
 }
 
 // What the view showed each time it was put on the screen: the picture, the

@@ -14,11 +14,18 @@
 #include "support/QuietEditor.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
+#include "support/TopDownBmp.h"
 #include "support/WidgetInput.h"
 
+#include "platform/gdi/PictureInBackground.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -268,6 +275,18 @@ TEST_F(AutoCut, ThePanelKeepsItsSeveralPhotosPictureAfterTheRun)
     EXPECT_EQ(box(), several) << "after undoing the cut too";
 }
 
+// "Abbrechen" of the progress window clicked, the press and the release
+// posted to its button.
+void ClickAbbrechen()
+{
+    QWidget* w = forms::Instance<frmCutting>().ctlButton1.Face().Widget();
+    const QPointF at(w->width() / 2, w->height() / 2);
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at),
+                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at),
+                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
 // Answers the load-failure message and meanwhile clicks "Abbrechen" of the
 // progress window, as a user who gives up would.
 class AnswerAndCancel : public testsupport::ScriptedAnswers {
@@ -275,14 +294,8 @@ public:
     int32_t MessageBox(const forms::MessageBoxRequest& request) override
     {
         progressAtMessage = forms::Instance<frmCutting>().ProgBar.Value();
-        if (clickCancel) {
-            QWidget* w = forms::Instance<frmCutting>().ctlButton1.Face().Widget();
-            const QPointF at(w->width() / 2, w->height() / 2);
-            QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at),
-                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at),
-                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        }
+        if (clickCancel)
+            ClickAbbrechen();
         return ScriptedAnswers::MessageBox(request);
     }
     bool clickCancel = false;
@@ -333,6 +346,73 @@ TEST_F(AutoCut, AFileThatCannotBeLoadedAndStoppingTheRun)
         shelltest::EditorAlbum().UndoRedo(true);
         for (const auto& p : photos)
             EXPECT_EQ(p->TopCut, 0) << c.what;
+    }
+}
+
+// A large photo's new thumbnail is read on a worker while the progress
+// window answers: with the workers held, the run waits for it and the
+// window's events go on; Abbrechen meanwhile stops the run before that photo
+// is cut; let go, its thumbnail comes from the worker's reading.
+TEST_F(AutoCut, ALargePhotoIsReadOnAWorkerWhileTheWindowAnswers)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Abbrechen while it is read" : "read to its end");
+        MakeAlbum(QStringLiteral("pp"));
+        WaitForThumbnails();
+        shelltest::EditorAlbum().ClearUndoHistory();
+        // The second photo: a BMP of 21 megapixels stored top-down, black.
+        const QString large = folder_ + QStringLiteral("/gross.bmp");
+        ASSERT_TRUE(testsupport::WriteTopDownBmp(large, 5200, 4000));
+        const auto first = shelltest::EditorAlbum().PhotoAt(1);
+        const auto second = shelltest::EditorAlbum().PhotoAt(2);
+        second->SetFileName(large);
+        ASSERT_GE(second->ThumbNailIndex, 1);
+        SelectCells({1, 2});
+        ASSERT_EQ(M().Album.SelectedCount, 2);
+        const QRgb before = ThumbnailPixel(2, 45, 45).second;
+        ASSERT_NE(qGray(before), 0);
+
+        // Every worker held until the window has answered a few times while
+        // the large photo is waited for (a minute at most).
+        std::atomic<bool> release{false};
+        gdi::RunPictureWork([&release] {
+            while (!release)
+                QThread::msleep(1);
+        });
+        int answered = 0;
+        const QDeadlineTimer giveUp(60000);
+        QTimer watch;
+        watch.setInterval(2);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (giveUp.hasExpired())
+                release = true;
+            frmCutting& run = forms::Instance<frmCutting>();
+            if (!run.Loaded() || run.ProgBar.Value() != 1 || CutOf(*second) != Cut{0, 0, 0, 0, 0} ||
+                ++answered != 5)
+                return;
+            if (!cancel) {
+                release = true;
+                return;
+            }
+            ClickAbbrechen();
+        });
+        watch.start();
+        testsupport::ScriptedAnswers answers;
+        forms::ScopedDialogHandler scope(answers);
+        Run("1", "1", Force, false);
+        watch.stop();
+        release = true;
+        gdi::WaitForBackgroundPictures();
+
+        EXPECT_GE(answered, 5) << "the window answered while the photo was read";
+        EXPECT_EQ(CutOf(*first), (Cut{50, 0, 50, 0, 0}));
+        EXPECT_EQ(CutOf(*second), cancel ? (Cut{0, 0, 0, 0, 0}) : (Cut{600, 0, 600, 0, 0}));
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
+        const QRgb after = ThumbnailPixel(2, 45, 45).second;
+        if (cancel)
+            EXPECT_EQ(after, before);
+        else
+            EXPECT_EQ(qGray(after), 0) << "the thumbnail of the large photo";
     }
 }
 
