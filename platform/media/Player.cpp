@@ -43,6 +43,8 @@ namespace {
 
 constexpr int OpenTimeoutMs = 15000;
 constexpr int SeekFrameTimeoutMs = 1000;
+// How long a backend just primed may take to show the frame it stands at.
+constexpr int UnseekedFrameMs = 250;
 // How long handing a file to the backend may take before it counts as locked up.
 constexpr int SetSourceTimeoutMs = 5000;
 constexpr double DefaultFrameRate = 25.0;
@@ -276,6 +278,9 @@ public:
     void Stop();
     void SeekMs(int64_t ms);
     void BeginSeekMs(int64_t ms, std::function<void()> shown);
+    // Moves the backend to a frame's time (another millisecond of it when it
+    // believes it is there already).
+    void SeekTo(int64_t ms, int64_t target);
     // Gives up a seek begun without waiting; ends it, running its handler.
     void DropSeekWait();
     void FinishSeekWait();
@@ -509,7 +514,8 @@ void Player::Impl::HandOverLockedUp()
 
 void Player::Impl::GiveUpHandOver()
 {
-    qWarning("media backend locked up while opening %s; it is given up", qPrintable(handOver->url.toLocalFile()));
+    qWarning("media backend locked up while opening %s; it is given up",
+             qPrintable(handOver->url.toLocalFile()));
     // Its thread stays blocked with it: it is left as it is, as destroying
     // a locked backend would wait on its locks.
     disconnect(handOver->player.get(), nullptr, this, nullptr);
@@ -930,13 +936,7 @@ void Player::Impl::SeekMs(int64_t ms)
     };
     if (atTarget())
         return;
-    // The backend takes a seek to the position it believes it is at as done,
-    // even when the frame shown is a later one: then seek to another
-    // millisecond of the same frame.
-    int64_t to = ms;
-    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
-        ++to;
-    player->setPosition(to);
+    SeekTo(ms, target);
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -1003,15 +1003,34 @@ void Player::Impl::BeginSeekMs(int64_t ms, std::function<void()> shown)
         QueueFinishSeekWait();
         return;
     }
-    int64_t to = ms;
-    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
-        ++to;
-    player->setPosition(to);
     seekWatch = connect(sink.get(), &QVideoSink::videoFrameChanged, this, [this, atTarget] {
         if (atTarget())
             QueueFinishSeekWait();
     });
     seekTimer.start(SeekFrameTimeoutMs);
+    // A seek holds this thread until the backend has its frame. A backend
+    // just primed where it stands shows that frame anew by itself: when it
+    // is the one asked for, it is awaited without a seek.
+    const int64_t standsAt = lastFrame.isValid() ? lastFrame.startTime() : player->position() * 1000;
+    if (primed && standsAt >= 0 && FrameAt(standsAt) == target) {
+        QTimer::singleShot(UnseekedFrameMs, this, [this, ms, target, serial = seekSerial] {
+            if (serial == seekSerial)
+                SeekTo(ms, target);
+        });
+        return;
+    }
+    SeekTo(ms, target);
+}
+
+void Player::Impl::SeekTo(int64_t ms, int64_t target)
+{
+    // The backend takes a seek to the position it believes it is at as done,
+    // even when the frame shown is a later one: then seek to another
+    // millisecond of the same frame.
+    int64_t to = ms;
+    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
+        ++to;
+    player->setPosition(to);
 }
 
 int64_t Player::Impl::PositionMs() const
