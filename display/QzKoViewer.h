@@ -12,6 +12,7 @@
 #include "display/QzVidPlayer.h"
 #include "gfx/COffScreenDC.h"
 #include "gfx/modMixBlt.h"
+#include "platform/forms/Constants.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 
@@ -240,6 +241,17 @@ private:
         bool video = false, showVideo = true;
         // How a load shows the photo once it has arrived.
         bool backward = false, useOldPic = false, dontStartFunimation = false;
+        // The control that shows the hourglass while this waits; it goes
+        // with the load, shown or given up.
+        forms::PictureBox* hourglass = nullptr;
+        PendingLoad() = default;
+        PendingLoad(const PendingLoad&) = delete;
+        PendingLoad& operator=(const PendingLoad&) = delete;
+        ~PendingLoad()
+        {
+            if (hourglass)
+                hourglass->SetMousePointer(forms::vbDefault);
+        }
     };
     std::unique_ptr<PendingLoad> pendingPreload_;
     // The video opened ahead, and whether its display picture is built into

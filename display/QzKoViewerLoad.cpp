@@ -53,6 +53,13 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
         pending->backward = Backward;
         pending->useOldPic = UseOldPic;
         pending->dontStartFunimation = DontStartFunimation;
+        // A video that waits for the check of what this computer can play
+        // (the first of a new account) shows the hourglass until it is
+        // shown, as a photo being loaded does.
+        if (!media::PlaybackKnown()) {
+            UserControl.SetMousePointer(forms::vbHourglass);
+            pending->hourglass = &UserControl;
+        }
         pendingLoad_ = std::move(pending);
         return;
     }

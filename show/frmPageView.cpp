@@ -77,6 +77,7 @@ frmPageView::frmPageView()
     tmrOSD.OnTimer = [this] { tmrOSD_Timer(); };
     VidPlayer.Face.SetVisible(false);
     VidPlayer.PositionChanged = [this] { VidPlayer_PositionChanged(); };
+    VidPlayer.Prepared = [this] { VidPlayer_Prepared(); };
 }
 
 frmPageView::~frmPageView() = default;

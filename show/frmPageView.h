@@ -116,7 +116,10 @@ public:
     CShowOSD* OSD() { return osd_.get(); }
 
     // ---------------------------------------------------------------- videos
+    // Starts opening the video of a box; it plays once it is ready, input
+    // acting meanwhile.
     void PlayVideo(int32_t PhotoIndex);
+    // Stops the playing video, or gives up the one being opened.
     void StopVideo();
     int32_t VideoPhotoIndex() const { return videoPhotoIndex_; }
     QzVidPlayer VidPlayer{this};
@@ -161,6 +164,9 @@ public:
     void tmrHideMouse_Timer();
     void tmrOSD_Timer();
     void VidPlayer_PositionChanged();
+    void VidPlayer_Prepared();
+    // Places the loaded video over its box and plays it.
+    void ShowVideoAt(int32_t PhotoIndex);
 
     forms::Timer tmrHideMouse{this, 2000, false};
     forms::Timer tmrOSD{this, 30, false};
@@ -249,6 +255,7 @@ private:
     int32_t HiddenMouseX = -1000;
     int32_t HiddenMouseY = 0;
     int32_t videoPhotoIndex_ = 0;
+    int32_t openingVideoIndex_ = 0;
     bool holdsScreenSaver_ = false;
     bool started_ = false; // Start ran: there is a book to show
     bool opening_ = false; // the opening waits for the window to come on the screen

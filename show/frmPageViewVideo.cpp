@@ -7,6 +7,7 @@
 #include "show/modPageView.h"
 
 #include <algorithm>
+#include <utility>
 
 void frmPageView::PlayVideo(int32_t PhotoIndex)
 {
@@ -16,63 +17,85 @@ void frmPageView::PlayVideo(int32_t PhotoIndex)
     if (!item)
         return;
     const QString path = host().CompletePath(item->FileName());
-    // A click on the playing video stops it.
-    if (PhotoIndex == videoPhotoIndex_) {
+    // A click on the playing video, or on the one being opened, stops it.
+    if (PhotoIndex == videoPhotoIndex_ || PhotoIndex == openingVideoIndex_) {
         StopVideo();
         return;
     }
     StopVideo();
-    forms::Screen.SetMousePointer(forms::vbHourglass);
 
     // The same file stays loaded and only goes back to the cut start.
-    bool sameLoaded = false;
     if (VidPlayer.Loaded()) {
         if (VidPlayer.FileName().trimmed().toLower() != path.trimmed().toLower()) {
             VidPlayer.Clear();
         } else {
             VidPlayer.DoStop();
             VidPlayer.SetPosition(item->VideoCutStart);
-            sameLoaded = true;
+            ShowVideoAt(PhotoIndex);
+            return;
         }
     }
     VidPlayer.Face.SetVisible(false);
-    if (!sameLoaded)
-        VidPlayer.LoadFile(path, true, item->VideoCutStart);
-
-    if (VidPlayer.Loaded()) {
-        videoPhotoIndex_ = PhotoIndex;
-        const QRect area = PageArea();
-        const int32_t cellX = currentPage_.PhotoLeft(PhotoIndex), cellY = currentPage_.PhotoTop(PhotoIndex);
-        const int32_t cellW = currentPage_.PhotoWidth(PhotoIndex), cellH = currentPage_.PhotoHeight(PhotoIndex);
-        // The cell is wiped down to the paper.
-        if (cellW > 0 && cellH > 0) {
-            COffScreenDC wipe;
-            PaperBehindCell(PhotoIndex, wipe);
-            gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY - 10, cellW, cellH + 20, wipe.hdc(), 0, 0,
-                        gdi::SRCCOPY);
-            RefreshWindow();
-        }
-        // The player centred on the item's picture area, at the item's size.
-        int32_t w = 0, h = 0;
-        VidPlayer.GetOptimalSize(currentPage_.PhotoInnerWidth(PhotoIndex), currentPage_.PhotoInnerHeight(PhotoIndex),
-                                 item->VideoSize, w, h);
-        const int32_t x = area.left() + cellX + currentPage_.PhotoInnerLeft(PhotoIndex) +
-                          currentPage_.PhotoInnerWidth(PhotoIndex) / 2 - w / 2;
-        const int32_t y = area.top() + cellY + currentPage_.PhotoInnerTop(PhotoIndex) +
-                          currentPage_.PhotoInnerHeight(PhotoIndex) / 2 - h / 2;
-        VidPlayer.Face.Move(x, y, std::max(w, 1), std::max(h, 1));
-        VidPlayer.Resized();
-        VidPlayer.Face.ZOrder(0);
-        VidPlayer.Face.SetVisible(true);
-        VidPlayer.Play();
-    } else {
+    // Opened while the page goes on taking input: it plays once it is ready.
+    if (VidPlayer.BeginLoadFile(path, item->VideoCutStart) != 0) {
         forms::Beep();
+        return;
     }
+    openingVideoIndex_ = PhotoIndex;
+    forms::Screen.SetMousePointer(forms::vbHourglass);
+}
+
+void frmPageView::VidPlayer_Prepared()
+{
+    const int32_t index = std::exchange(openingVideoIndex_, 0);
+    if (index <= 0)
+        return;
     forms::Screen.SetMousePointer(forms::vbDefault);
+    if (VidPlayer.Loaded())
+        ShowVideoAt(index);
+    else
+        forms::Beep();
+}
+
+void frmPageView::ShowVideoAt(int32_t PhotoIndex)
+{
+    const std::shared_ptr<CPhoto> item = currentPage_.PhotoObject(Album(), PhotoIndex);
+    if (!item || !VidPlayer.Loaded())
+        return;
+    videoPhotoIndex_ = PhotoIndex;
+    const QRect area = PageArea();
+    const int32_t cellX = currentPage_.PhotoLeft(PhotoIndex), cellY = currentPage_.PhotoTop(PhotoIndex);
+    const int32_t cellW = currentPage_.PhotoWidth(PhotoIndex), cellH = currentPage_.PhotoHeight(PhotoIndex);
+    // The cell is wiped down to the paper.
+    if (cellW > 0 && cellH > 0) {
+        COffScreenDC wipe;
+        PaperBehindCell(PhotoIndex, wipe);
+        gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY - 10, cellW, cellH + 20, wipe.hdc(), 0, 0,
+                    gdi::SRCCOPY);
+        RefreshWindow();
+    }
+    // The player centred on the item's picture area, at the item's size.
+    int32_t w = 0, h = 0;
+    VidPlayer.GetOptimalSize(currentPage_.PhotoInnerWidth(PhotoIndex), currentPage_.PhotoInnerHeight(PhotoIndex),
+                             item->VideoSize, w, h);
+    const int32_t x = area.left() + cellX + currentPage_.PhotoInnerLeft(PhotoIndex) +
+                      currentPage_.PhotoInnerWidth(PhotoIndex) / 2 - w / 2;
+    const int32_t y = area.top() + cellY + currentPage_.PhotoInnerTop(PhotoIndex) +
+                      currentPage_.PhotoInnerHeight(PhotoIndex) / 2 - h / 2;
+    VidPlayer.Face.Move(x, y, std::max(w, 1), std::max(h, 1));
+    VidPlayer.Resized();
+    VidPlayer.Face.ZOrder(0);
+    VidPlayer.Face.SetVisible(true);
+    VidPlayer.Play();
 }
 
 void frmPageView::StopVideo()
 {
+    if (openingVideoIndex_ > 0) {
+        openingVideoIndex_ = 0;
+        VidPlayer.Clear();
+        forms::Screen.SetMousePointer(forms::vbDefault);
+    }
     if (videoPhotoIndex_ <= 0)
         return;
     forms::PictureBox& face = VidPlayer.Face;

@@ -43,6 +43,8 @@ namespace {
 
 constexpr int OpenTimeoutMs = 15000;
 constexpr int SeekFrameTimeoutMs = 1000;
+// How long a backend just primed may take to show the frame it stands at.
+constexpr int UnseekedFrameMs = 250;
 // How long handing a file to the backend may take before it counts as locked up.
 constexpr int SetSourceTimeoutMs = 5000;
 constexpr double DefaultFrameRate = 25.0;
@@ -251,6 +253,8 @@ bool TellsOfBusy(const QString& text)
 
 } // namespace
 
+struct HandOverJob;
+
 class Player::Impl : public QObject {
 public:
     Impl();
@@ -264,6 +268,9 @@ public:
     // The answer of the playback check is there: opens that waited for it go on.
     static void PlaybackChecked();
     void HandOverWaiting();
+    // Waits for a hand-over under way to end (the rest of its time at most)
+    // and takes its backend back, so that it can be taken apart.
+    void EndHandOver();
     void Close();
     bool Play(int64_t fromMs, int64_t toMs);
     void Pause();
@@ -271,6 +278,9 @@ public:
     void Stop();
     void SeekMs(int64_t ms);
     void BeginSeekMs(int64_t ms, std::function<void()> shown);
+    // Moves the backend to a frame's time (another millisecond of it when it
+    // believes it is there already).
+    void SeekTo(int64_t ms, int64_t target);
     // Gives up a seek begun without waiting; ends it, running its handler.
     void DropSeekWait();
     void FinishSeekWait();
@@ -315,6 +325,10 @@ public:
     OpenResult openResult = OpenResult::Ok;
     QEventLoop* openWait = nullptr; // the wait of Open, ended by the decision
     bool waitingForPlayback = false; // the open waits for the playback check
+    // A backend being given its file on a thread of its own.
+    std::shared_ptr<HandOverJob> handOver;
+    QTimer handOverTimer; // a hand-over that takes longer counts as locked up
+    int handOverTries = 0;
 
     Mode mode = Mode::NotReady;
     TimeFormat format = TimeFormat::Milliseconds;
@@ -373,10 +387,16 @@ private:
     void WaitForFrames(int64_t count);
     // Lets the backend play from `ms`, whatever state it was left in.
     void RunFrom(int64_t ms);
-    void CreateBackend();
+    // Starts building a backend for the file being opened and giving it the
+    // file, off the window's thread.
+    void StartHandOver();
+    void HandedOver(const std::shared_ptr<HandOverJob>& job);
+    void HandOverLockedUp();
+    // Leaves a backend that locked up as it is, with its thread.
+    void GiveUpHandOver();
+    // The backend back from its thread becomes this player's.
+    void TakeBackend();
     void DestroyBackend();
-    bool SetSource(const QUrl& url);
-    void AbandonBackend();
 };
 
 Player::Impl::Impl()
@@ -393,6 +413,8 @@ Player::Impl::Impl()
     });
     seekTimer.setSingleShot(true);
     connect(&seekTimer, &QTimer::timeout, this, [this] { FinishSeekWait(); });
+    handOverTimer.setSingleShot(true);
+    connect(&handOverTimer, &QTimer::timeout, this, [this] { HandOverLockedUp(); });
     connect(&toTimer, &QTimer::timeout, this, [this] {
         if (mode == Mode::Playing && !ToReached())
             ArmToTimer();
@@ -414,26 +436,134 @@ void CheckPlaybackAhead()
     });
 }
 
-void Player::Impl::CreateBackend()
+// A backend for one file, built and given the file on a thread of its own:
+// building it loads plugins and probes the sound output, and giving it the
+// file reads the file's head, each long enough to hold the window. The
+// backend can also lock up for good inside setSource: when a decoder
+// announces its stream while setSource is still seeking, the two wait on
+// each other's locks; such a backend is given up instead of the window.
+struct HandOverJob {
+    QUrl url;
+    QPointer<QThread> thread;
+    std::function<void()> delay; // for tests
+    std::unique_ptr<QMediaPlayer> player;
+    std::unique_ptr<QAudioOutput> audio;
+    std::unique_ptr<QVideoSink> sink;
+    GstElement* pipeline = nullptr;
+};
+
+std::function<void()> SetSourceDelayForTesting;
+
+void Player::Impl::StartHandOver()
 {
-    DestroyBackend();
+    auto job = std::make_shared<HandOverJob>();
+    job->url = QUrl::fromLocalFile(QFileInfo(openingPath).absoluteFilePath());
+    job->delay = SetSourceDelayForTesting;
+    handOver = job;
+    ++handOverTries;
     framesSeen = 0;
-    pipelineCatch = &pipeline;
-    player = std::make_unique<QMediaPlayer>();
-    audio = std::make_unique<QAudioOutput>();
-    sink = std::make_unique<QVideoSink>();
-    player->setAudioOutput(audio.get());
-    player->setVideoOutput(sink.get());
+    lastFrame = QVideoFrame();
+    // Built here: its bus is watched from this thread's event loop.
+    pipelineCatch = &job->pipeline;
+    job->player = std::make_unique<QMediaPlayer>();
+    job->audio = std::make_unique<QAudioOutput>();
+    job->sink = std::make_unique<QVideoSink>();
+    job->player->setAudioOutput(job->audio.get());
+    job->player->setVideoOutput(job->sink.get());
     pipelineCatch = nullptr;
-    connect(player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnMediaStatus);
-    connect(player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnOpenStatus);
-    connect(player.get(), &QMediaPlayer::errorOccurred, this, &Impl::OnError);
-    connect(player.get(), &QMediaPlayer::durationChanged, this, [this](qint64 d) {
+    // Its reports are taken from the event loop; those that come before the
+    // hand-over ended are asked for again then.
+    connect(job->player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnMediaStatus);
+    connect(job->player.get(), &QMediaPlayer::mediaStatusChanged, this, &Impl::OnOpenStatus);
+    connect(job->player.get(), &QMediaPlayer::errorOccurred, this, &Impl::OnError);
+    connect(job->player.get(), &QMediaPlayer::durationChanged, this, [this](qint64 d) {
         if (mode != Mode::NotReady && d > 0)
             lengthMs = d;
     });
-    connect(sink.get(), &QVideoSink::videoFrameChanged, this, &Impl::OnFrame);
+    connect(job->sink.get(), &QVideoSink::videoFrameChanged, this, &Impl::OnFrame);
+    // Nothing else touches the backend until its thread has ended: a close
+    // meanwhile waits for it.
+    QThread* const thread = QThread::create([job] {
+        if (job->delay)
+            job->delay();
+        job->player->setSource(job->url);
+    });
+    job->thread = thread;
+    connect(thread, &QThread::finished, this, [this, job] { HandedOver(job); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    handOverTimer.start(SetSourceTimeoutMs);
+}
+
+void Player::Impl::HandOverLockedUp()
+{
+    if (!handOver)
+        return;
+    GiveUpHandOver();
+    if (!opening)
+        return;
+    if (handOverTries < 2) {
+        StartHandOver(); // once more with a fresh backend
+        return;
+    }
+    opening = false;
+    openingPath.clear();
+    error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
+    ReportOpened(OpenResult::Failed);
+}
+
+void Player::Impl::GiveUpHandOver()
+{
+    qWarning("media backend locked up while opening %s; it is given up",
+             qPrintable(handOver->url.toLocalFile()));
+    // Its thread stays blocked with it: it is left as it is, as destroying
+    // a locked backend would wait on its locks.
+    disconnect(handOver->player.get(), nullptr, this, nullptr);
+    disconnect(handOver->sink.get(), nullptr, this, nullptr);
+    handOver.reset();
+    handOverTimer.stop();
+}
+
+void Player::Impl::EndHandOver()
+{
+    if (!handOver)
+        return;
+    const int left = handOverTimer.isActive() ? handOverTimer.remainingTime() : 0;
+    if (!handOver->thread || !handOver->thread->wait(QDeadlineTimer(std::max(left, 0)))) {
+        GiveUpHandOver();
+        return;
+    }
+    // Its end is told to HandedOver still, which finds nothing left to take.
+    TakeBackend();
+}
+
+void Player::Impl::TakeBackend()
+{
+    const std::shared_ptr<HandOverJob> job = std::exchange(handOver, nullptr);
+    handOverTimer.stop();
+    player = std::move(job->player);
+    audio = std::move(job->audio);
+    sink = std::move(job->sink);
+    pipeline = std::exchange(job->pipeline, nullptr);
+}
+
+void Player::Impl::HandedOver(const std::shared_ptr<HandOverJob>& job)
+{
+    if (job != handOver) {
+        // Taken back by a close, or given up as locked up and come back
+        // late: then it is left alone still.
+        (void)job->player.release();
+        (void)job->audio.release();
+        (void)job->sink.release();
+        return;
+    }
+    TakeBackend();
     ApplyVolume();
+    openTimer.start(OpenTimeoutMs);
+    // The backend may have decided already.
+    if (player->error() != QMediaPlayer::NoError)
+        OnOpenError(player->error(), player->errorString());
+    OnOpenStatus(player->mediaStatus());
 }
 
 void Player::Impl::DestroyBackend()
@@ -453,35 +583,6 @@ void Player::Impl::DestroyBackend()
     player.reset();
     sink.reset();
     audio.reset();
-}
-
-// The backend can lock up for good inside setSource: when a decoder announces
-// its stream while setSource is still seeking, the two wait on each other's
-// locks. The call therefore runs on a thread of its own while this one waits
-// (without handling events, so nothing else touches the backend meanwhile),
-// and a backend that did not come back is given up instead of the window.
-bool Player::Impl::SetSource(const QUrl& url)
-{
-    QThread* const thread = QThread::create([p = player.get(), url] { p->setSource(url); });
-    thread->start();
-    if (thread->wait(QDeadlineTimer(SetSourceTimeoutMs))) {
-        delete thread;
-        return true;
-    }
-    qWarning("media backend locked up while opening %s; it is given up", qPrintable(url.toLocalFile()));
-    AbandonBackend(); // the thread stays blocked with it
-    return false;
-}
-
-void Player::Impl::AbandonBackend()
-{
-    disconnect(player.get(), nullptr, this, nullptr);
-    disconnect(sink.get(), nullptr, this, nullptr);
-    // Destroying a locked backend would wait on its locks: it is left as it is.
-    pipeline = nullptr;
-    (void)player.release();
-    (void)sink.release();
-    (void)audio.release();
 }
 
 Player::Impl::~Impl()
@@ -544,25 +645,13 @@ OpenResult Player::Impl::HandOver(const QString& path)
         error = QStringLiteral("Auf diesem Computer können keine Klänge und Videos abgespielt werden.");
         return OpenResult::Failed;
     }
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    CreateBackend();
-    bool handedOver = SetSource(url);
-    if (!handedOver) {
-        CreateBackend();
-        handedOver = SetSource(url);
-    }
-    if (!handedOver) {
-        DestroyBackend();
-        error = QStringLiteral("Die Datei konnte nicht rechtzeitig geöffnet werden.");
-        return OpenResult::Failed;
-    }
+    DestroyBackend();
     opening = true;
     openingPath = path;
     openOutcome = OpenWaiting;
     ++openSerial;
-    openTimer.start(OpenTimeoutMs);
-    // The backend may have decided already.
-    OnOpenStatus(player->mediaStatus());
+    handOverTries = 0;
+    StartHandOver();
     return OpenResult::Ok;
 }
 
@@ -570,7 +659,9 @@ OpenResult Player::Impl::HandOver(const QString& path)
 // event loop, never inside the backend's own signal, as it may end the backend.
 void Player::Impl::OnOpenStatus(QMediaPlayer::MediaStatus s)
 {
-    if (!opening)
+    // Reports that come while the file is still handed over are asked for
+    // again once it is.
+    if (!opening || handOver)
         return;
     // A file the backend calls invalid is no media file, whatever error came first.
     if (s == QMediaPlayer::InvalidMedia && openOutcome == OpenError) {
@@ -590,7 +681,7 @@ void Player::Impl::OnOpenStatus(QMediaPlayer::MediaStatus s)
 
 void Player::Impl::OnOpenError(QMediaPlayer::Error e, const QString& text)
 {
-    if (!opening)
+    if (!opening || handOver)
         return;
     error = text;
     if (openOutcome != OpenWaiting)
@@ -724,6 +815,7 @@ void Player::Impl::Close()
         openWait->quit();
     statusTimer.stop();
     toTimer.stop();
+    EndHandOver();
     DestroyBackend();
     mode = Mode::NotReady;
     fileName.clear();
@@ -844,13 +936,7 @@ void Player::Impl::SeekMs(int64_t ms)
     };
     if (atTarget())
         return;
-    // The backend takes a seek to the position it believes it is at as done,
-    // even when the frame shown is a later one: then seek to another
-    // millisecond of the same frame.
-    int64_t to = ms;
-    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
-        ++to;
-    player->setPosition(to);
+    SeekTo(ms, target);
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -917,15 +1003,34 @@ void Player::Impl::BeginSeekMs(int64_t ms, std::function<void()> shown)
         QueueFinishSeekWait();
         return;
     }
-    int64_t to = ms;
-    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
-        ++to;
-    player->setPosition(to);
     seekWatch = connect(sink.get(), &QVideoSink::videoFrameChanged, this, [this, atTarget] {
         if (atTarget())
             QueueFinishSeekWait();
     });
     seekTimer.start(SeekFrameTimeoutMs);
+    // A seek holds this thread until the backend has its frame. A backend
+    // just primed where it stands shows that frame anew by itself: when it
+    // is the one asked for, it is awaited without a seek.
+    const int64_t standsAt = lastFrame.isValid() ? lastFrame.startTime() : player->position() * 1000;
+    if (primed && standsAt >= 0 && FrameAt(standsAt) == target) {
+        QTimer::singleShot(UnseekedFrameMs, this, [this, ms, target, serial = seekSerial] {
+            if (serial == seekSerial)
+                SeekTo(ms, target);
+        });
+        return;
+    }
+    SeekTo(ms, target);
+}
+
+void Player::Impl::SeekTo(int64_t ms, int64_t target)
+{
+    // The backend takes a seek to the position it believes it is at as done,
+    // even when the frame shown is a later one: then seek to another
+    // millisecond of the same frame.
+    int64_t to = ms;
+    if (player->position() == to && FrameAt((to + 1) * 1000) == target)
+        ++to;
+    player->setPosition(to);
 }
 
 int64_t Player::Impl::PositionMs() const
@@ -1097,7 +1202,12 @@ void Player::Impl::FireDone()
 // ---------------------------------------------------------------- Player
 
 Player::Player() : d(std::make_unique<Impl>()) {}
-Player::~Player() = default;
+
+Player::~Player()
+{
+    // A backend still being given its file is taken apart once it is back.
+    d->EndHandOver();
+}
 
 OpenResult Player::Open(const QString& path)
 {

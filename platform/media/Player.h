@@ -177,4 +177,8 @@ bool PlaybackKnown();
 void SetProgramVolume(int volume);
 int ProgramVolume();
 
+// For tests: runs on the thread that gives a new backend its file, just
+// before it does (a slow hand-over is one that sleeps here).
+extern std::function<void()> SetSourceDelayForTesting;
+
 } // namespace media

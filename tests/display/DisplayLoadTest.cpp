@@ -4,6 +4,7 @@
 #include "DisplayFixture.h"
 
 #include "display/QzKoViewerGeometry.h"
+#include "display/VideoClips.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
@@ -873,6 +874,45 @@ TEST(LoadPointer, OnlyABackwardLoadShowsTheHourglassUntilItIsShown)
     v.PreLoadPicture(photo, QString());
     v.ShowPreLoadedPicture();
     EXPECT_EQ(pointerDuringTransition, forms::vbDefault);
+}
+
+// The first video of a new account, whose list of media plugins GStreamer
+// still makes on a worker: the hourglass shows while it waits, a newer load
+// takes it away, and it goes once the video is shown. The exit code of the
+// process.
+int HourglassWhileTheMediaCheckRuns(const QString& clip)
+{
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    qputenv("GST_REGISTRY_1_0", QFile::encodeName(testsupport::HomeDir() + QStringLiteral("/new-registry.bin")));
+    media::CheckPlaybackAhead();
+    Host host;
+    QzKoViewer& v = host.viewer;
+    const QString photo = WritePng(QStringLiteral("a.png"), FramedPhoto(200, 100));
+    v.DoLoadPicture(clip, QString(), false, false, false, 1, true);
+    if (media::PlaybackKnown())
+        return 2; // the check was over before the video came
+    if (!v.LoadPending() || v.UserControl.MousePointer() != forms::vbHourglass)
+        return 3;
+    v.DoLoadPicture(photo, QString());
+    if (v.UserControl.MousePointer() != forms::vbDefault)
+        return 4; // the photo that came instead left it
+    v.DoLoadPicture(clip, QString(), false, false, false, 1, true);
+    if (!media::PlaybackKnown() && v.UserControl.MousePointer() != forms::vbHourglass)
+        return 5;
+    QElapsedTimer waited;
+    waited.start();
+    while (v.LoadPending() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (v.LoadPending() || !v.VidPlayer.Loaded() || !v.IsVideo)
+        return 6;
+    return v.UserControl.MousePointer() == forms::vbDefault ? 0 : 7;
+}
+
+TEST(LoadPointer, AVideoWaitingForTheMediaCheckShowsTheHourglassUntilItIsShown)
+{
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 25, 25, 160, 120});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(HourglassWhileTheMediaCheckRuns(clip)), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

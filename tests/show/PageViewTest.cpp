@@ -6,7 +6,9 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "display/VideoClips.h"
 #include "platform/forms/Beep.h"
+#include "platform/forms/Screen.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/sys/Clock.h"
 #include "shell/frmEmpty.h"
@@ -641,6 +643,53 @@ TEST_F(PageView, AVideoThatCannotBeOpenedBeepsAndChangesNothing)
     EXPECT_EQ(view.VideoPhotoIndex(), 0);
     EXPECT_FALSE(view.VidPlayer.Face.Visible());
     EXPECT_EQ(Shown(), 1) << "a click on a video turns no page";
+}
+
+// A click on a video's box opens it the way the show opens a video: the
+// click returns at once with the hourglass up, keys act meanwhile (a page
+// turned or the view closed gives the video up), and without them the video
+// comes and plays over its box.
+TEST_F(PageView, AVideoOpensWhileKeysAct)
+{
+    const QString clip = videotest::Clip({testclips::Codec::H264Mp4, 50, 25, 320, 240});
+    enum class Then { Nothing, Right, Escape };
+    for (const Then then : {Then::Nothing, Then::Right, Then::Escape}) {
+        SCOPED_TRACE(int(then));
+        MakeAlbum("bvv");
+        ShownAlbum.Photos()[1]->ItemType = 1;
+        ShownAlbum.Photos()[1]->SetFileName(clip);
+        frmPageView& view = Open(1);
+        ASSERT_EQ(Shown(), 1);
+        const CPage& page = view.CurrentPage();
+        Click(QPoint(view.PageArea().left() + page.PhotoLeft(1) + 20,
+                     view.PageArea().top() + page.PhotoTop(1) + 20));
+        EXPECT_TRUE(view.VidPlayer.Opening()) << "the click waited for the video to open";
+        EXPECT_EQ(view.VideoPhotoIndex(), 0);
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbHourglass);
+        if (then == Then::Escape) {
+            Key(Qt::Key_Escape);
+            EXPECT_TRUE(testsupport::RunUntil([] { return !ViewOpen(); }, 5000));
+            EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+            continue;
+        }
+        if (then == Then::Right) {
+            Key(Qt::Key_Right);
+            EXPECT_EQ(Shown(), 2) << "the key waited for the video";
+            EXPECT_FALSE(view.VidPlayer.Opening());
+            EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+            testsupport::RunUntil([] { return false; }, 1500);
+            EXPECT_EQ(view.VideoPhotoIndex(), 0) << "a video given up came after all";
+            EXPECT_FALSE(view.VidPlayer.Face.Visible());
+        } else {
+            EXPECT_TRUE(testsupport::RunUntil(
+                [&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
+                << "the video did not come";
+            EXPECT_TRUE(view.VidPlayer.Face.Visible());
+            EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+        }
+        view.CloseMe(false);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(PageView, TheIconBarSwitchesBetweenOneAndTwoPagesAndToTheShow)

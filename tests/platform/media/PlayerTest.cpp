@@ -8,9 +8,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 using media::Mode;
@@ -331,6 +334,126 @@ TEST_F(PlayerTest, BeginOpenReturnsAtOnceAndTellsItsOutcomeLater)
     RunUntil([] { return false; }, 500);
     EXPECT_TRUE(outcomes.empty()) << "a closed open still told its outcome";
     EXPECT_FALSE(player.IsOpen());
+}
+
+namespace {
+
+// Holds every hand-over of a file to a new backend on its thread until it
+// is let go (`ms` at most), as a slow disk or a busy machine does.
+class SlowHandOver {
+public:
+    explicit SlowHandOver(int ms = 4000)
+    {
+        media::SetSourceDelayForTesting = [this, ms] {
+            ++entered;
+            QElapsedTimer waited;
+            waited.start();
+            while (held && waited.elapsed() < ms)
+                QThread::msleep(5);
+            ++left;
+        };
+    }
+    ~SlowHandOver()
+    {
+        held = false;
+        media::SetSourceDelayForTesting = nullptr;
+    }
+    // Still holding the hand-over it was let into.
+    bool Holding() const { return entered > left; }
+    std::atomic<int> entered{0}, left{0};
+    std::atomic<bool> held{true};
+};
+
+} // namespace
+
+// While a new backend is slow to take its file, BeginOpen has returned and
+// the window's events and keys are handled; the file opens and plays once
+// the backend has it.
+TEST_F(PlayerTest, ASlowHandOverHoldsNeitherTheCallerNorTheEvents)
+{
+    SlowHandOver slow;
+    std::vector<OpenResult> outcomes;
+    player.SetOpenedHandler([&](OpenResult r) { outcomes.push_back(r); });
+    ASSERT_EQ(player.BeginOpen(wav), OpenResult::Ok);
+    EXPECT_EQ(slow.left, 0) << "BeginOpen waited for the backend to take the file";
+    QObject window;
+    int keys = 0;
+    class KeyCounter : public QObject {
+    public:
+        explicit KeyCounter(int& count) : count_(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count_ += e->type() == QEvent::KeyPress;
+            return false;
+        }
+        int& count_;
+    } counter(keys);
+    window.installEventFilter(&counter);
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    ASSERT_TRUE(RunUntil([&] { return keys > 0 && slow.entered > 0; }, 20000));
+    EXPECT_TRUE(slow.Holding()) << "the key was handled only after the hand-over";
+    EXPECT_TRUE(player.Opening());
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_FALSE(player.Play());
+    RunFor(100);
+    EXPECT_TRUE(outcomes.empty());
+    slow.held = false;
+    ASSERT_TRUE(RunUntil([&] { return !outcomes.empty(); }, 15000));
+    EXPECT_EQ(outcomes, std::vector<OpenResult>{OpenResult::Ok});
+    EXPECT_NEAR(player.LengthMs(), 1500, 50);
+    ASSERT_TRUE(player.Play(1200, -1));
+    EXPECT_TRUE(RunUntil([&] { return doneCount > 0; }, 5000));
+}
+
+// A player closed, given another file or let go while its backend still
+// takes a file waits for the backend to have it and takes it apart: that
+// file is never answered for, nothing crashes, the file given meanwhile is
+// the one that opens, and the player is usable afterwards.
+TEST_F(PlayerTest, AnOpenGivenUpDuringItsHandOverNeverAnswers)
+{
+    const QString shortWav = testsupport::HomeDir() + QStringLiteral("/short.wav");
+    ASSERT_TRUE(mediatest::WriteSineWav(shortWav, 0.5));
+    enum class Then { Close, OpenAnother, LetGo };
+    for (const Then then : {Then::Close, Then::OpenAnother, Then::LetGo}) {
+        SCOPED_TRACE(int(then));
+        SlowHandOver slow(800);
+        auto owned = std::make_unique<Player>();
+        std::vector<std::pair<OpenResult, QString>> outcomes;
+        owned->SetOpenedHandler([&](OpenResult r) { outcomes.emplace_back(r, owned->FileName()); });
+        ASSERT_EQ(owned->BeginOpen(wav), OpenResult::Ok);
+        ASSERT_TRUE(RunUntil([&] { return slow.entered > 0; }, 20000));
+        ASSERT_TRUE(slow.Holding()) << "BeginOpen waited for the backend to take the file";
+        switch (then) {
+        case Then::Close:
+            owned->Close();
+            EXPECT_FALSE(owned->Opening());
+            EXPECT_FALSE(slow.Holding()) << "the backend was let go while it took the file";
+            break;
+        case Then::OpenAnother:
+            ASSERT_EQ(owned->BeginOpen(shortWav), OpenResult::Ok);
+            EXPECT_TRUE(owned->Opening());
+            break;
+        case Then::LetGo:
+            owned.reset();
+            break;
+        }
+        slow.held = false;
+        RunFor(500);
+        if (then == Then::OpenAnother) {
+            ASSERT_TRUE(RunUntil([&] { return !outcomes.empty(); }, 15000));
+            RunFor(200);
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_EQ(outcomes[0].first, OpenResult::Ok);
+            EXPECT_EQ(outcomes[0].second, shortWav);
+            EXPECT_NEAR(owned->LengthMs(), 500, 50);
+        } else {
+            EXPECT_TRUE(outcomes.empty()) << "an open given up told its outcome";
+        }
+        if (owned) {
+            EXPECT_EQ(owned->Open(wav), OpenResult::Ok);
+            EXPECT_NEAR(owned->LengthMs(), 1500, 50);
+        }
+    }
 }
 
 // The first open of a new account, whose list of media plugins GStreamer
