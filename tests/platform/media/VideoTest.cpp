@@ -11,7 +11,6 @@
 #include <functional>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -207,6 +206,20 @@ std::string NotStopped(GstElement* element)
            (task ? " with a streaming thread" : "");
 }
 
+// The kind of an element, as its factory describes it ("Codec/Decoder/Video").
+std::string Klass(GstElement* element)
+{
+    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+    const char* klass =
+        factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return klass ? klass : "";
+}
+
+bool Has(const std::string& klass, const char* word)
+{
+    return klass.find(word) != std::string::npos;
+}
+
 // Watches the pipelines of the process, from whatever thread builds or
 // changes them: keeps every video decoder built until it is let go, and
 // notes the decoders that still ran whenever a video sink was taken out of
@@ -269,36 +282,32 @@ private:
         if (count < 3)
             return TRUE;
         auto* element = GST_ELEMENT(g_value_get_object(&params[2]));
-        GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
-        const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-        if (klass && strstr(klass, "Decoder") && (strstr(klass, "Video") || strstr(klass, "Image"))) {
+        const std::string klass = Klass(element);
+        if (Has(klass, "Decoder") && (Has(klass, "Video") || Has(klass, "Image"))) {
             auto* watch = static_cast<PipelineWatch*>(self);
             std::lock_guard lock(watch->mutex_);
             // Told to every bin above the one it joined: kept once.
-            if (std::find(watch->decoders_.begin(), watch->decoders_.end(), element) == watch->decoders_.end())
+            if (std::find(watch->decoders_.begin(), watch->decoders_.end(), element) ==
+                watch->decoders_.end())
                 watch->decoders_.push_back(GST_ELEMENT(gst_object_ref(element)));
         }
         return TRUE;
-    }
-    static bool Is(GstElement* element, std::initializer_list<const char*> words)
-    {
-        GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
-        const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-        return klass && std::all_of(words.begin(), words.end(), [&](const char* w) { return strstr(klass, w); });
     }
     // A removal is told to every bin above the one it left: it counts
     // once, where it reaches the top.
     static gboolean Removed(GSignalInvocationHint*, guint count, const GValue* params, gpointer self)
     {
-        if (count < 3 || GST_OBJECT_PARENT(g_value_get_object(&params[0])) ||
-            !Is(static_cast<GstElement*>(g_value_get_object(&params[2])), {"Sink", "Video"}))
+        if (count < 3 || GST_OBJECT_PARENT(g_value_get_object(&params[0])))
+            return TRUE;
+        const std::string klass = Klass(static_cast<GstElement*>(g_value_get_object(&params[2])));
+        if (!Has(klass, "Sink") || !Has(klass, "Video"))
             return TRUE;
         auto* watch = static_cast<PipelineWatch*>(self);
         const std::vector<std::string> running = watch->Running();
         std::lock_guard lock(watch->mutex_);
         ++watch->videoSinksTakenOut_;
-        watch->runningAsVideoSinksWereTakenOut_.insert(watch->runningAsVideoSinksWereTakenOut_.end(), running.begin(),
-                                                    running.end());
+        watch->runningAsVideoSinksWereTakenOut_.insert(watch->runningAsVideoSinksWereTakenOut_.end(),
+                                                       running.begin(), running.end());
         return TRUE;
     }
     guint added_ = 0, removed_ = 0;
