@@ -12,6 +12,7 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -237,8 +238,34 @@ public:
     {
         g_signal_remove_emission_hook(added_, addedHook_);
         g_signal_remove_emission_hook(removed_, removedHook_);
+        for (auto [pad, probe] : flushProbes_) {
+            gst_pad_remove_probe(pad, probe);
+            gst_object_unref(pad);
+        }
         for (GstElement* decoder : decoders_)
             gst_object_unref(decoder);
+    }
+    // The decoders decoding (paused or playing) now, by name.
+    std::set<std::string> Decoding()
+    {
+        std::lock_guard lock(mutex_);
+        std::set<std::string> decoding;
+        for (GstElement* decoder : decoders_)
+            if (GST_STATE(decoder) >= GST_STATE_PAUSED)
+                decoding.insert(GST_OBJECT_NAME(decoder));
+        return decoding;
+    }
+    // The decoders whose stream was flushed, from now on, while they still
+    // decoded: the threads of the stream left them, and no more data came.
+    void WatchFlushes()
+    {
+        std::lock_guard lock(mutex_);
+        flushedWhileDecoding_.clear();
+    }
+    std::set<std::string> FlushedWhileDecoding()
+    {
+        std::lock_guard lock(mutex_);
+        return flushedWhileDecoding_;
     }
     // The decoders not stopped.
     std::vector<std::string> Running()
@@ -288,10 +315,26 @@ private:
             std::lock_guard lock(watch->mutex_);
             // Told to every bin above the one it joined: kept once.
             if (std::find(watch->decoders_.begin(), watch->decoders_.end(), element) ==
-                watch->decoders_.end())
+                watch->decoders_.end()) {
                 watch->decoders_.push_back(GST_ELEMENT(gst_object_ref(element)));
+                if (GstPad* pad = gst_element_get_static_pad(element, "sink"))
+                    watch->flushProbes_.emplace_back(
+                        pad, gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH, &PipelineWatch::Flush,
+                                               watch, nullptr));
+            }
         }
         return TRUE;
+    }
+    static GstPadProbeReturn Flush(GstPad* pad, GstPadProbeInfo* info, gpointer self)
+    {
+        GstElement* decoder = GST_PAD_PARENT(pad);
+        if (decoder && GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_START &&
+            GST_STATE(decoder) >= GST_STATE_PAUSED) {
+            auto* watch = static_cast<PipelineWatch*>(self);
+            std::lock_guard lock(watch->mutex_);
+            watch->flushedWhileDecoding_.insert(GST_OBJECT_NAME(decoder));
+        }
+        return GST_PAD_PROBE_OK;
     }
     // A removal is told to every bin above the one it left: it counts
     // once, where it reaches the top.
@@ -314,6 +357,8 @@ private:
     gulong addedHook_ = 0, removedHook_ = 0;
     std::mutex mutex_;
     std::vector<GstElement*> decoders_;
+    std::vector<std::pair<GstPad*, gulong>> flushProbes_;
+    std::set<std::string> flushedWhileDecoding_;
     int videoSinksTakenOut_ = 0;
     std::vector<std::string> runningAsVideoSinksWereTakenOut_;
 };
@@ -375,6 +420,8 @@ TEST(Video, AVideoLetGoHasStoppedWholeBeforeItIsTakenApart)
             Player player;
             ASSERT_EQ(player.BeginOpen(clip), OpenResult::Ok);
             ASSERT_TRUE(stage.reach(player, watch));
+            const std::set<std::string> decoding = watch.Decoding();
+            watch.WatchFlushes();
             player.Close();
             ASSERT_GT(watch.Count(), 0u) << "no video decoder was seen";
             if (c.decoder) {
@@ -384,6 +431,8 @@ TEST(Video, AVideoLetGoHasStoppedWholeBeforeItIsTakenApart)
             }
             EXPECT_GT(watch.VideoSinksTakenOut(), 0) << "the player took no video sink out";
             EXPECT_EQ(watch.RunningAsVideoSinksWereTakenOut(), std::vector<std::string>{});
+            EXPECT_EQ(watch.FlushedWhileDecoding(), decoding)
+                << "the streams of every decoder decoding are flushed before it goes down";
             EXPECT_EQ(watch.Running(), std::vector<std::string>{});
         }
     }
