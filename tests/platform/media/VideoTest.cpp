@@ -431,8 +431,12 @@ TEST(Video, AVideoLetGoHasStoppedWholeBeforeItIsTakenApart)
             }
             EXPECT_GT(watch.VideoSinksTakenOut(), 0) << "the player took no video sink out";
             EXPECT_EQ(watch.RunningAsVideoSinksWereTakenOut(), std::vector<std::string>{});
-            EXPECT_EQ(watch.FlushedWhileDecoding(), decoding)
-                << "the streams of every decoder decoding are flushed before it goes down";
+            // (One that began to decode while the player let go may be flushed too.)
+            const std::set<std::string> flushed = watch.FlushedWhileDecoding();
+            EXPECT_TRUE(std::includes(flushed.begin(), flushed.end(), decoding.begin(), decoding.end()))
+                << "the streams of every decoder decoding are flushed before it goes down: "
+                << ::testing::PrintToString(decoding) << " decoding, " << ::testing::PrintToString(flushed)
+                << " flushed";
             EXPECT_EQ(watch.Running(), std::vector<std::string>{});
         }
     }
