@@ -1,7 +1,8 @@
 // A 4K camera video (3840 x 2160, 30 fps, H.264 High at some 50 Mbit/s, a
 // detailed scene panning with sensor grain): the time its decoding takes,
-// set up as the player sets up the decoders it builds, against its own
-// duration. A video the decoder cannot keep up with stutters in the show.
+// set up as the player sets up the decoders it builds (libav's decode on
+// threads of their own), against its own duration. A video the decoder
+// cannot keep up with stutters in the show.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 

@@ -109,51 +109,56 @@ gboolean OnChildAdded(GSignalInvocationHint*, guint count, const GValue* params,
     return TRUE;
 }
 
-// GStreamer's libav video decoders decode on threads of their own besides
-// the stream's. Such a decoder taken down while its stream still hands it
-// events (a show stepping on as a short video opens or ends) can crash on
-// its stream's thread: every such decoder of the program decodes on its
-// stream's thread alone.
-gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* params, gpointer)
-{
-    if (count < 3)
-        return TRUE;
-    auto* element = static_cast<GstElement*>(g_value_get_object(&params[2]));
-    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
-    if (factory && g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_") &&
-        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
-        g_object_set(element, "max-threads", 1, nullptr);
-    return TRUE;
-}
-
 void WatchPipelinesBuilt()
 {
     static const bool hooked = [] {
         g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, OnChildAdded, nullptr,
                                    nullptr);
-        g_signal_add_emission_hook(g_signal_lookup("deep-element-added", GST_TYPE_BIN), 0, OnElementAdded,
-                                   nullptr, nullptr);
         return true;
     }();
     (void)hooked;
 }
 
-// Brings every element of a pipeline to a stop, the threads of its streams
-// ended. An element that a stream added while the pipeline went down (the
-// decoder found for a stream just opened) may have missed the change: it is
-// stopped on its own.
-void StopWholePipeline(GstElement* pipeline)
+// Whether an element has stopped: in its NULL state with no change under
+// way, and no streaming thread at work on any of its pads.
+bool HasStopped(GstElement* element)
 {
-    gst_element_set_state(pipeline, GST_STATE_NULL);
+    GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(element, &state, &pending, 0);
+    if (state != GST_STATE_NULL || pending != GST_STATE_VOID_PENDING)
+        return false;
+    bool streaming = false;
+    gst_element_foreach_pad(
+        element,
+        [](GstElement*, GstPad* pad, gpointer found) -> gboolean {
+            GST_OBJECT_LOCK(pad);
+            if (GstTask* task = GST_PAD_TASK(pad); task && gst_task_get_state(task) == GST_TASK_STARTED)
+                *static_cast<bool*>(found) = true;
+            GST_OBJECT_UNLOCK(pad);
+            return TRUE;
+        },
+        &streaming);
+    return !streaming;
+}
+
+// One round over every element of a pipeline, at any depth, stopping each
+// one not stopped yet; true when all of them had stopped already.
+bool EveryElementStopped(GstElement* pipeline)
+{
+    bool stopped = true;
     GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
     GValue item = G_VALUE_INIT;
     for (bool more = true; more;) {
         switch (gst_iterator_next(elements, &item)) {
         case GST_ITERATOR_OK:
-            gst_element_set_state(GST_ELEMENT(g_value_get_object(&item)), GST_STATE_NULL);
+            if (auto* element = GST_ELEMENT(g_value_get_object(&item)); !HasStopped(element)) {
+                stopped = false;
+                gst_element_set_state(element, GST_STATE_NULL);
+            }
             g_value_reset(&item);
             break;
         case GST_ITERATOR_RESYNC:
+            stopped = false; // the pipeline changed under the round
             gst_iterator_resync(elements);
             break;
         default:
@@ -162,6 +167,27 @@ void StopWholePipeline(GstElement* pipeline)
     }
     g_value_unset(&item);
     gst_iterator_free(elements);
+    return stopped;
+}
+
+// Takes a pipeline down to its stopped state and waits until it is there
+// whole: every element stopped, every streaming thread ended. Its streams
+// are flushed from their sources first, so that each streaming thread
+// leaves the elements downstream of it and none is inside a decoder (nor
+// hands it an event) while that decoder goes down with its own threads. An
+// element that a stream added while the pipeline went down (the decoder
+// found for a stream just opened) may have missed the change: rounds over
+// the whole pipeline stop such elements until one finds nothing left.
+void StopWholePipeline(GstElement* pipeline)
+{
+    gst_element_send_event(pipeline, gst_event_new_flush_start());
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    constexpr int MaxRounds = 100;
+    int round = 0;
+    while (!EveryElementStopped(pipeline) && ++round < MaxRounds) {
+    }
+    if (round == MaxRounds)
+        qWarning("media: a video's pipeline did not come to a stop");
 }
 
 } // namespace
@@ -572,10 +598,12 @@ void Player::Impl::DestroyBackend()
         return;
     disconnect(player.get(), nullptr, this, nullptr);
     disconnect(sink.get(), nullptr, this, nullptr);
-    // Its streams come to a stop before it is taken apart: a decoder whose
-    // stream (or whose own threads) still work as it is destroyed can crash.
-    // They are stopped as they are, not with the player's stop, which seeks
-    // back to the start and restarts the streams first.
+    // Its streams come to a stop, whole, before it is taken apart: a decoder
+    // whose stream (or whose own threads) still work as it is destroyed can
+    // crash, and the backend, as it is destroyed, first swaps its video
+    // output on the running streams. They are stopped as they are, not with
+    // the player's stop, which seeks back to the start and restarts the
+    // streams first.
     if (pipeline) {
         StopWholePipeline(pipeline);
         gst_object_unref(std::exchange(pipeline, nullptr));

@@ -11,8 +11,8 @@
 #include <functional>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
-#include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,33 +183,98 @@ TEST(Video, LettingShortVideosGoAtEveryStage)
 
 namespace {
 
-// Keeps every video decoder that any pipeline of the process builds, from
-// whatever thread builds it, until it is let go.
-class VideoDecodersBuilt {
+// What keeps an element from counting as stopped: a state other than NULL
+// (or a change under way), or a streaming thread on one of its pads; ""
+// when it has stopped.
+std::string NotStopped(GstElement* element)
+{
+    GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(element, &state, &pending, 0);
+    bool task = false;
+    gst_element_foreach_pad(
+        element,
+        [](GstElement*, GstPad* pad, gpointer found) -> gboolean {
+            GST_OBJECT_LOCK(pad);
+            if (GST_PAD_TASK(pad))
+                *static_cast<bool*>(found) = true;
+            GST_OBJECT_UNLOCK(pad);
+            return TRUE;
+        },
+        &task);
+    if (state == GST_STATE_NULL && pending == GST_STATE_VOID_PENDING && !task)
+        return {};
+    return std::string(GST_OBJECT_NAME(element)) + " " + gst_element_state_get_name(state) +
+           (task ? " with a streaming thread" : "");
+}
+
+// The kind of an element, as its factory describes it ("Codec/Decoder/Video").
+std::string Klass(GstElement* element)
+{
+    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+    const char* klass =
+        factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return klass ? klass : "";
+}
+
+bool Has(const std::string& klass, const char* word)
+{
+    return klass.find(word) != std::string::npos;
+}
+
+// Watches the pipelines of the process, from whatever thread builds or
+// changes them: keeps every video decoder built until it is let go, and
+// notes the decoders that still ran whenever a video sink was taken out of
+// its bin, as the backend does first when it is destroyed.
+class PipelineWatch {
 public:
-    VideoDecodersBuilt()
+    PipelineWatch()
     {
-        signal_ = g_signal_lookup("deep-element-added", GST_TYPE_BIN);
-        hook_ = g_signal_add_emission_hook(signal_, 0, &VideoDecodersBuilt::Added, this, nullptr);
+        added_ = g_signal_lookup("deep-element-added", GST_TYPE_BIN);
+        removed_ = g_signal_lookup("deep-element-removed", GST_TYPE_BIN);
+        addedHook_ = g_signal_add_emission_hook(added_, 0, &PipelineWatch::Added, this, nullptr);
+        removedHook_ = g_signal_add_emission_hook(removed_, 0, &PipelineWatch::Removed, this, nullptr);
     }
-    ~VideoDecodersBuilt()
+    ~PipelineWatch()
     {
-        g_signal_remove_emission_hook(signal_, hook_);
+        g_signal_remove_emission_hook(added_, addedHook_);
+        g_signal_remove_emission_hook(removed_, removedHook_);
+        for (auto [pad, probe] : flushProbes_) {
+            gst_pad_remove_probe(pad, probe);
+            gst_object_unref(pad);
+        }
         for (GstElement* decoder : decoders_)
             gst_object_unref(decoder);
     }
-    // The names of those not stopped: in another state than NULL, or on
-    // their way to one.
+    // The decoders decoding (paused or playing) now, by name.
+    std::set<std::string> Decoding()
+    {
+        std::lock_guard lock(mutex_);
+        std::set<std::string> decoding;
+        for (GstElement* decoder : decoders_)
+            if (GST_STATE(decoder) >= GST_STATE_PAUSED)
+                decoding.insert(GST_OBJECT_NAME(decoder));
+        return decoding;
+    }
+    // The decoders whose stream was flushed, from now on, while they still
+    // decoded: the threads of the stream left them, and no more data came.
+    void WatchFlushes()
+    {
+        std::lock_guard lock(mutex_);
+        flushedWhileDecoding_.clear();
+    }
+    std::set<std::string> FlushedWhileDecoding()
+    {
+        std::lock_guard lock(mutex_);
+        return flushedWhileDecoding_;
+    }
+    // The decoders not stopped.
     std::vector<std::string> Running()
     {
         std::lock_guard lock(mutex_);
         std::vector<std::string> running;
-        for (GstElement* decoder : decoders_) {
-            GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
-            gst_element_get_state(decoder, &state, &pending, 0);
-            if (state != GST_STATE_NULL || pending != GST_STATE_VOID_PENDING)
-                running.push_back(std::string(GST_OBJECT_NAME(decoder)) + " " + gst_element_state_get_name(state));
-        }
+        for (GstElement* decoder : decoders_)
+            if (std::string what = NotStopped(decoder); !what.empty())
+                running.push_back(what);
         return running;
     }
     size_t Count()
@@ -217,20 +282,25 @@ public:
         std::lock_guard lock(mutex_);
         return decoders_.size();
     }
-    // Those that can decode on threads of their own (libav's decoders have
-    // a thread count), each named with the count it is set to.
-    std::vector<std::string> ThreadCounts()
+    std::vector<std::string> Factories()
     {
         std::lock_guard lock(mutex_);
-        std::vector<std::string> counts;
+        std::vector<std::string> names;
         for (GstElement* decoder : decoders_)
-            if (g_object_class_find_property(G_OBJECT_GET_CLASS(decoder), "max-threads")) {
-                gint threads = -1;
-                g_object_get(decoder, "max-threads", &threads, nullptr);
-                counts.push_back(std::string(GST_OBJECT_NAME(gst_element_get_factory(decoder))) +
-                                 " max-threads=" + std::to_string(threads));
-            }
-        return counts;
+            names.push_back(GST_OBJECT_NAME(gst_element_get_factory(decoder)));
+        return names;
+    }
+    // How often a video sink was taken out, and the decoders not stopped at
+    // those moments.
+    int VideoSinksTakenOut()
+    {
+        std::lock_guard lock(mutex_);
+        return videoSinksTakenOut_;
+    }
+    std::vector<std::string> RunningAsVideoSinksWereTakenOut()
+    {
+        std::lock_guard lock(mutex_);
+        return runningAsVideoSinksWereTakenOut_;
     }
 
 private:
@@ -239,52 +309,100 @@ private:
         if (count < 3)
             return TRUE;
         auto* element = GST_ELEMENT(g_value_get_object(&params[2]));
-        GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
-        const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-        if (klass && strstr(klass, "Decoder") && (strstr(klass, "Video") || strstr(klass, "Image"))) {
-            auto* watch = static_cast<VideoDecodersBuilt*>(self);
+        const std::string klass = Klass(element);
+        if (Has(klass, "Decoder") && (Has(klass, "Video") || Has(klass, "Image"))) {
+            auto* watch = static_cast<PipelineWatch*>(self);
             std::lock_guard lock(watch->mutex_);
-            watch->decoders_.push_back(GST_ELEMENT(gst_object_ref(element)));
+            // Told to every bin above the one it joined: kept once.
+            if (std::find(watch->decoders_.begin(), watch->decoders_.end(), element) ==
+                watch->decoders_.end()) {
+                watch->decoders_.push_back(GST_ELEMENT(gst_object_ref(element)));
+                if (GstPad* pad = gst_element_get_static_pad(element, "sink"))
+                    watch->flushProbes_.emplace_back(
+                        pad, gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH, &PipelineWatch::Flush,
+                                               watch, nullptr));
+            }
         }
         return TRUE;
     }
-    guint signal_ = 0;
-    gulong hook_ = 0;
+    static GstPadProbeReturn Flush(GstPad* pad, GstPadProbeInfo* info, gpointer self)
+    {
+        GstElement* decoder = GST_PAD_PARENT(pad);
+        if (decoder && GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_START &&
+            GST_STATE(decoder) >= GST_STATE_PAUSED) {
+            auto* watch = static_cast<PipelineWatch*>(self);
+            std::lock_guard lock(watch->mutex_);
+            watch->flushedWhileDecoding_.insert(GST_OBJECT_NAME(decoder));
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    // A removal is told to every bin above the one it left: it counts
+    // once, where it reaches the top.
+    static gboolean Removed(GSignalInvocationHint*, guint count, const GValue* params, gpointer self)
+    {
+        if (count < 3 || GST_OBJECT_PARENT(g_value_get_object(&params[0])))
+            return TRUE;
+        const std::string klass = Klass(static_cast<GstElement*>(g_value_get_object(&params[2])));
+        if (!Has(klass, "Sink") || !Has(klass, "Video"))
+            return TRUE;
+        auto* watch = static_cast<PipelineWatch*>(self);
+        const std::vector<std::string> running = watch->Running();
+        std::lock_guard lock(watch->mutex_);
+        ++watch->videoSinksTakenOut_;
+        watch->runningAsVideoSinksWereTakenOut_.insert(watch->runningAsVideoSinksWereTakenOut_.end(),
+                                                       running.begin(), running.end());
+        return TRUE;
+    }
+    guint added_ = 0, removed_ = 0;
+    gulong addedHook_ = 0, removedHook_ = 0;
     std::mutex mutex_;
     std::vector<GstElement*> decoders_;
+    std::vector<std::pair<GstPad*, gulong>> flushProbes_;
+    std::set<std::string> flushedWhileDecoding_;
+    int videoSinksTakenOut_ = 0;
+    std::vector<std::string> runningAsVideoSinksWereTakenOut_;
 };
 
 } // namespace
 
-// Every video decoder the player builds, H.264 and motion JPEG, has stopped
-// with its threads once the player let its video go, at every stage of it:
-// being opened, its first frames on the way, playing, at its end. Nothing of
-// a video let go works on while the player is taken apart.
-TEST(Video, EveryVideoDecoderHasStoppedOnceItsVideoIsLetGo)
+// A video let go at any stage (being opened, its first frames on the way,
+// playing, at its end) has stopped before the player takes it apart: when
+// the backend swaps its video sink out as it goes, every video decoder it
+// built has stopped with its threads, and none works on afterwards. H.264
+// goes through libav's decoder, which decodes on threads of its own; WMV
+// and motion JPEG through others.
+TEST(Video, AVideoLetGoHasStoppedWholeBeforeItIsTakenApart)
 {
     const QString dir = testsupport::HomeDir();
-    const QString clips[] = {dir + QStringLiteral("/kurz.mp4"), dir + QStringLiteral("/kurz.avi")};
-    ASSERT_TRUE(testclips::MakeClip(clips[0], {testclips::Codec::H264Mp4, 25, 25, 320, 240}));
-    ASSERT_TRUE(testclips::MakeClip(clips[1], {testclips::Codec::MjpegAvi, 25, 25, 320, 240}));
+    struct Clip {
+        testclips::Codec codec;
+        const char* file;
+        const char* decoder; // the decoder it needs
+    };
+    const Clip clips[] = {
+        {testclips::Codec::H264Mp4, "/kurz.mp4", "avdec_h264"},
+        {testclips::Codec::WmvAsf, "/kurz.wmv", nullptr},
+        {testclips::Codec::MjpegAvi, "/kurz.avi", nullptr},
+    };
     ASSERT_TRUE(media::PlaybackAvailable());
     struct Stage {
         const char* name;
-        std::function<bool(Player&, VideoDecodersBuilt&)> reach;
+        std::function<bool(Player&, PipelineWatch&)> reach;
     };
     const Stage stages[] = {
         {"being opened",
-         [](Player& p, VideoDecodersBuilt& d) {
-             return RunUntil([&] { return d.Count() > 0 || !p.Opening(); }, 10000);
+         [](Player& p, PipelineWatch& w) {
+             return RunUntil([&] { return w.Count() > 0 || !p.Opening(); }, 10000);
          }},
         {"first frames on the way",
-         [](Player& p, VideoDecodersBuilt&) { return RunUntil([&] { return p.IsOpen(); }, 10000); }},
+         [](Player& p, PipelineWatch&) { return RunUntil([&] { return p.IsOpen(); }, 10000); }},
         {"playing",
-         [](Player& p, VideoDecodersBuilt&) {
+         [](Player& p, PipelineWatch&) {
              return RunUntil([&] { return p.IsOpen(); }, 10000) && p.Play() &&
                     RunUntil([&] { return p.ShownFrame() >= 3; }, 10000);
          }},
         {"at its end",
-         [](Player& p, VideoDecodersBuilt&) {
+         [](Player& p, PipelineWatch&) {
              bool done = false;
              p.SetDoneHandler([&] { done = true; });
              const bool ended = RunUntil([&] { return p.IsOpen(); }, 10000) && p.Play(20) &&
@@ -293,54 +411,33 @@ TEST(Video, EveryVideoDecoderHasStoppedOnceItsVideoIsLetGo)
              return ended;
          }},
     };
-    for (const QString& clip : clips)
+    for (const Clip& c : clips) {
+        const QString clip = dir + QLatin1String(c.file);
+        ASSERT_TRUE(testclips::MakeClip(clip, {c.codec, 25, 25, 320, 240})) << c.file;
         for (const Stage& stage : stages) {
-            SCOPED_TRACE(clip.toStdString() + ", " + stage.name);
-            VideoDecodersBuilt decoders;
+            SCOPED_TRACE(std::string(c.file) + ", " + stage.name);
+            PipelineWatch watch;
             Player player;
             ASSERT_EQ(player.BeginOpen(clip), OpenResult::Ok);
-            ASSERT_TRUE(stage.reach(player, decoders));
+            ASSERT_TRUE(stage.reach(player, watch));
+            const std::set<std::string> decoding = watch.Decoding();
+            watch.WatchFlushes();
             player.Close();
-            EXPECT_GT(decoders.Count(), 0u) << "no video decoder was seen";
-            EXPECT_EQ(decoders.Running(), std::vector<std::string>{});
+            ASSERT_GT(watch.Count(), 0u) << "no video decoder was seen";
+            if (c.decoder) {
+                const std::vector<std::string> built = watch.Factories();
+                EXPECT_NE(std::find(built.begin(), built.end(), c.decoder), built.end())
+                    << "the clip is decoded by " << c.decoder;
+            }
+            EXPECT_GT(watch.VideoSinksTakenOut(), 0) << "the player took no video sink out";
+            EXPECT_EQ(watch.RunningAsVideoSinksWereTakenOut(), std::vector<std::string>{});
+            // (One that began to decode while the player let go may be flushed too.)
+            const std::set<std::string> flushed = watch.FlushedWhileDecoding();
+            EXPECT_TRUE(std::includes(flushed.begin(), flushed.end(), decoding.begin(), decoding.end()))
+                << "the streams of every decoder decoding are flushed before it goes down: "
+                << ::testing::PrintToString(decoding) << " decoding, " << ::testing::PrintToString(flushed)
+                << " flushed";
+            EXPECT_EQ(watch.Running(), std::vector<std::string>{});
         }
-}
-
-// Every video decoder the player builds that could decode on threads of its
-// own (libav's, as for H.264) decodes on its stream's thread alone, so that
-// none works on after its stream is taken down.
-TEST(Video, EveryThreadedVideoDecoderThePlayerBuildsRunsOnOneThread)
-{
-    const QString dir = testsupport::HomeDir();
-    struct Case {
-        testclips::Codec codec;
-        const char* file;
-        const char* decoder; // the threaded libav decoder it needs, if any
-    };
-    const Case cases[] = {
-        {testclips::Codec::H264Mp4, "/faden.mp4", "avdec_h264"},
-        {testclips::Codec::WmvAsf, "/faden.wmv", nullptr},
-        {testclips::Codec::MjpegAvi, "/faden.avi", nullptr},
-    };
-    ASSERT_TRUE(media::PlaybackAvailable());
-    for (const Case& c : cases) {
-        const QString clip = dir + QLatin1String(c.file);
-        SCOPED_TRACE(c.file);
-        ASSERT_TRUE(testclips::MakeClip(clip, {c.codec, 10, 25, 320, 240}));
-        VideoDecodersBuilt decoders;
-        Player player;
-        ASSERT_EQ(player.BeginOpen(clip), OpenResult::Ok);
-        ASSERT_TRUE(RunUntil([&] { return player.IsOpen(); }, 10000));
-        ASSERT_TRUE(player.Play());
-        ASSERT_TRUE(RunUntil([&] { return player.ShownFrame() >= 1; }, 10000));
-        const std::vector<std::string> counts = decoders.ThreadCounts();
-        player.Close();
-        ASSERT_GT(decoders.Count(), 0u) << "no video decoder was seen";
-        if (c.decoder)
-            EXPECT_TRUE(std::any_of(counts.begin(), counts.end(),
-                                    [&](const std::string& d) { return d.rfind(c.decoder, 0) == 0; }))
-                << "the clip is decoded by libav's " << c.decoder;
-        for (const std::string& count : counts)
-            EXPECT_EQ(count.substr(count.find(' ')), " max-threads=1") << count;
     }
 }
