@@ -1,6 +1,8 @@
 // Storing the edits of a photo of 16,384 x 16,384 pixels, turned a quarter,
-// into a picture file, against a step of the show onto a preloaded photo:
-// the longest time the window's thread is held by either.
+// into a picture file, against the show stepping onto preloaded photos: the
+// longest time the window's thread is held by either. The show steps for as
+// long as the store took, so that both are watched as long on a loaded
+// machine, where any thread now and then waits its turn for a while.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 #include "BenchShow.h"
@@ -14,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -21,8 +24,8 @@
 namespace {
 
 // The longest block while the huge photo is stored into a new file of the
-// folder; negative when no file came.
-double StoreBlock(const QString& folder)
+// folder, and the seconds the store took; negative when no file came.
+double StoreBlock(const QString& folder, double& seconds)
 {
     AlbumDocument album;
     auto photo = std::make_shared<CPhoto>();
@@ -32,30 +35,51 @@ double StoreBlock(const QString& folder)
     QString target = folder;
     QString photosFolder = folder;
     int32_t result = 0;
+    QElapsedTimer clock;
+    clock.start();
     const double block = benchwindow::LongestBlock([&] {
         result = modKorvi::SaveEditedPhoto(album, *photo, target, modKorvi::PicFormatJpeg, false,
                                            modKorvi::StoreTurn, false, 90, false, photosFolder, false, true);
     });
+    seconds = double(clock.nsecsElapsed()) * 1e-9;
     const QStringList written = QDir(folder).entryList(QDir::Files);
     for (const QString& file : written)
         QFile::remove(QDir(folder).filePath(file));
     return result == 1 && !written.isEmpty() ? block : -1;
 }
 
-// The longest block of a step of the show onto a preloaded photo.
-double StepBlock()
+// The longest block while the show steps on, for `seconds`, each time onto
+// the next photo once it is preloaded; the window's events run meanwhile.
+double StepsBlock(double seconds)
 {
+    constexpr int kPhotos = 400;
     AlbumDocument album;
-    benchshow::AddPhotos(album, 3);
+    benchshow::AddPhotos(album, kPhotos);
     frmPresentation& show = benchshow::OpenShowOf(album);
     show.Show(forms::vbModeless);
     show.ShowPhoto(1, false, false, false, false);
-    bool shown = false;
-    const double step = benchshow::StepOntoPreloaded(show, shown);
-    if (forms::IsLoaded<frmPresentation>())
+    const auto open = [] { return forms::IsLoaded<frmPresentation>(); };
+    int steps = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const double longest = benchwindow::LongestBlock([&] {
+        while (open() && show.ActivePhoto < kPhotos && double(clock.nsecsElapsed()) * 1e-9 < seconds) {
+            if (!benchwindow::RunEventsUntil(
+                    [&] { return !open() || (!show.Viewer.LoadPending() && !show.Viewer.PreloadPending()); }) ||
+                !open())
+                break;
+            const int from = show.ActivePhoto;
+            benchshow::PressKey(show, Qt::Key_Right);
+            if (!benchwindow::RunEventsUntil([&] { return !open() || show.ActivePhoto != from; }) || !open())
+                break;
+            ++steps;
+        }
+    });
+    const bool stepped = open() && steps > 0;
+    if (open())
         forms::Unload<frmPresentation>();
     QCoreApplication::processEvents();
-    return shown ? step : -1;
+    return stepped ? longest : -1;
 }
 
 double& Measured()
@@ -72,8 +96,9 @@ void BM_StoreTurnedHugePhoto(benchmark::State& state)
         // Each side's shortest block over three rounds taken in turns.
         double store = -1, step = -1;
         for (int round = 0; round < 3; ++round) {
-            const double s = StoreBlock(folder.path());
-            const double k = StepBlock();
+            double took = 0;
+            const double s = StoreBlock(folder.path(), took);
+            const double k = s < 0 ? -1 : StepsBlock(took);
             if (s < 0 || k < 0) {
                 store = -1;
                 break;

@@ -351,6 +351,12 @@ constexpr bool SurfaceSizeAllowed(int64_t width, int64_t height)
 // them, and the memory of large surfaces let go of is used again for the next
 // of about the same size, so a fresh surface does not stall on page faults.
 QImage NewSurfaceImage(int width, int height);
+// The same for a picture that is never drawn on, which may be larger than a
+// surface (PixelCountAllowed): a photo read or worked on at its full size.
+// Its huge pages also spare the program's other threads: mapping, touching
+// and letting go of a gigabyte page by page holds every thread of the
+// program while the system updates its tables.
+QImage NewPictureImage(int width, int height);
 // A bitmap of w x h pixels (black); null for sizes below 1 or too large.
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
 // A bitmap of w x h pixels of one colour, filled once; null as above.

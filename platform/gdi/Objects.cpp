@@ -432,7 +432,12 @@ private:
 
 QImage NewSurfaceImage(int width, int height)
 {
-    if (!SurfaceSizeAllowed(width, height))
+    return SurfaceSizeAllowed(width, height) ? NewPictureImage(width, height) : QImage();
+}
+
+QImage NewPictureImage(int width, int height)
+{
+    if (!PixelCountAllowed(width, height))
         return QImage();
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (bytes < 2 * kHugePage)

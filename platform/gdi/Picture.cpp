@@ -187,7 +187,7 @@ DecodedPicture DecodeJpeg(QIODevice& in, QSize fitInto, bool fullSize, const std
             if (header.stored != stored)
                 return QImage();
             *scale = denom;
-            QImage into = fullSize ? QImage(w, h, QImage::Format_RGB32) : NewSurfaceImage(w, h);
+            QImage into = fullSize ? NewPictureImage(w, h) : NewSurfaceImage(w, h);
             tooLarge = into.isNull();
             return into;
         },
@@ -651,9 +651,7 @@ FullSizePicture FullSizePicture::Read(const QString& path, PictureError* error,
 
 FullSizePicture FullSizePicture::Blank(int32_t width, int32_t height)
 {
-    if (!PixelCountAllowed(width, height))
-        return {};
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = NewPictureImage(width, height);
     if (!image.isNull())
         image.fill(0xFF000000u);
     return FullSizePicture(std::move(image));
@@ -666,7 +664,13 @@ FullSizePicture FullSizePicture::Part(const RECT& area) const
         return *this;
     if (part.isEmpty() || !image_.rect().contains(part))
         return {};
-    return FullSizePicture(image_.copy(part));
+    QImage copy = NewPictureImage(part.width(), part.height());
+    if (copy.isNull())
+        return {};
+    const size_t rowBytes = size_t(part.width()) * 4;
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(copy.scanLine(y), image_.constScanLine(part.top() + y) + size_t(part.left()) * 4, rowBytes);
+    return FullSizePicture(std::move(copy));
 }
 
 std::shared_ptr<Picture> FullSizePicture::SurfacePart(const RECT& area) const

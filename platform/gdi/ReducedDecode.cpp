@@ -19,13 +19,6 @@ namespace gdi {
 
 namespace {
 
-// A new RGB32 picture: a surface's where a surface may be that large.
-QImage NewImage(int width, int height)
-{
-    return SurfaceSizeAllowed(width, height) ? NewSurfaceImage(width, height)
-                                             : QImage(width, height, QImage::Format_RGB32);
-}
-
 // Averages whole rows into boxes of factor x factor. A row holds 1, 3 or 4
 // bytes a pixel as its layout says (the fourth is ignored), transparency
 // already composed. The rows may come top first or bottom first, one after
@@ -37,7 +30,7 @@ public:
     BoxReducer(int width, int height, int factor, Layout layout)
         : width_(width), height_(height), factor_(factor), layout_(layout),
           channels_(layout == Layout::Grey ? 1 : 3 + int(layout == Layout::Bgrx)),
-          image_(NewImage((width + factor - 1) / factor, (height + factor - 1) / factor)),
+          image_(NewPictureImage((width + factor - 1) / factor, (height + factor - 1) / factor)),
           sums_(image_.isNull() || factor == 1 ? 0 : size_t(width) * size_t(channels_), 0)
     {
     }
@@ -275,7 +268,7 @@ template <typename Sum>
 QImage PngPassesReduced(png_structp png, int width, int height, int factor, bool alpha)
 {
     const int across = (width + factor - 1) / factor, down = (height + factor - 1) / factor;
-    QImage image = NewImage(across, down);
+    QImage image = NewPictureImage(across, down);
     if (image.isNull())
         return image;
     std::vector<Sum> sums(size_t(across) * size_t(down) * 3, 0);
@@ -307,7 +300,7 @@ size_t PassSumBytes(int factor)
 QImage PngInterlaced(png_structp png, int width, int height, int factor, bool alpha)
 {
     if (factor == 1) {
-        QImage image = NewImage(width, height);
+        QImage image = NewPictureImage(width, height);
         if (image.isNull())
             return image;
         std::vector<png_bytep> rows(static_cast<size_t>(height));

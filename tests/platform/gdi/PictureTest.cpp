@@ -22,10 +22,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -740,6 +742,66 @@ TEST(PictureRead, HugePngAndBmpDecodedScaledHoldLittleMemory)
     EXPECT_LT(ProcessReadBytes() - readBefore, QFileInfo(big).size() / 4);
     for (const Case& c : cases)
         QFile::remove(PathIn(QString::fromLatin1(c.name)));
+}
+
+// Whether the memory at `address` lies in a mapping advised for huge pages:
+// "hg" among the flags /proc/self/smaps lists for it.
+bool InHugePageMapping(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find(':') > line.find(' ')) {
+            inside = start <= at && at < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            std::istringstream flags(line.substr(8));
+            std::string flag;
+            while (flags >> flag)
+                if (flag == "hg")
+                    return true;
+            return false;
+        }
+    }
+    return false;
+}
+
+TEST(PictureFullSize, APhotoHeldAtItsFullSizeLiesInHugePages)
+{
+    // Mapping, touching and letting go of a photo's gigabyte 4 KB page by
+    // page holds every thread of the program, the window's too, while the
+    // system updates its tables: a photo worked on at its full size is held
+    // as a surface is, in huge pages.
+    const QString jpeg = PathIn(QStringLiteral("full-size.jpg"));
+    ASSERT_TRUE(SaveAsJpeg(PhotoLike(1600, 1200), jpeg, 90));
+    const QString panorama = PathIn(QStringLiteral("full-size-panorama.png"));
+    const std::vector<uint8_t> row(size_t(40000) * 3, 0x50);
+    ASSERT_TRUE(WriteBytes(panorama, testsupport::PngWritten(40000, 40, PNG_COLOR_TYPE_RGB, 8, false,
+                                                             [&](int) { return row.data(); })));
+    struct Case {
+        const char* what;
+        std::function<FullSizePicture()> make;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a blank picture", [] { return FullSizePicture::Blank(1600, 1200); }, QSize(1600, 1200)},
+        {"a JPEG read", [&] { return FullSizePicture::Read(jpeg); }, QSize(1600, 1200)},
+        {"a PNG wider than a surface", [&] { return FullSizePicture::Read(panorama); }, QSize(40000, 40)},
+        {"a part of a picture",
+         [] { return FullSizePicture::Blank(1600, 1200).Part(RECT{10, 20, 1510, 1120}); }, QSize(1500, 1100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FullSizePicture picture = c.make();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(QSize(picture.Width(), picture.Height()), c.size);
+        EXPECT_TRUE(InHugePageMapping(picture.Row(0)));
+        EXPECT_TRUE(InHugePageMapping(picture.Row(picture.Height() - 1) + picture.Width() - 1));
+    }
+    QFile::remove(jpeg);
+    QFile::remove(panorama);
 }
 
 TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
