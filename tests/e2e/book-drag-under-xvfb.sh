@@ -13,19 +13,6 @@ source "$(dirname "$0")/../support/journey.sh"
 journey_home album
 
 main="Tesmo Korvi"
-# The mouse held down on <x> <y> and moved, a step at a time as a hand
-# moves it, through the points given, then let go on the last: the editor
-# starts a drag only once the book was pulled out.
-drag_through() { # <x> <y> <x> <y>...
-    "$xin" press "$1" "$2" || fail "no press at $1,$2"
-    shift 2
-    while [ $# -ge 2 ]; do
-        "$xin" move "$1" "$2"
-        sleep 0.2
-        [ $# = 2 ] && sleep 0.5 && "$xin" release "$1" "$2"
-        shift 2
-    done
-}
 
 step "the drag"
 open_library_edit

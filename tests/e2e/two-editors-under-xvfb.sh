@@ -98,18 +98,6 @@ library_files() {
         sort -z | xargs -0 sha1sum)
     find "$HOME/.local/share/Trash" -mindepth 2 2>/dev/null
 }
-# The mouse held down on <x> <y> and moved, a step at a time as a hand
-# moves it, through the points given, then let go on the last.
-drag_through() { # <x> <y> <x> <y>...
-    "$xin" press "$1" "$2" || fail "no press at $1,$2"
-    shift 2
-    while [ $# -ge 2 ]; do
-        "$xin" move "$1" "$2"
-        sleep 0.2
-        [ $# = 2 ] && sleep 0.5 && "$xin" release "$1" "$2"
-        shift 2
-    done
-}
 # The second editor is told, in a message of its own over the first
 # editor's windows, and the message goes with OK.
 refused() { # <picture> <what>

@@ -183,6 +183,21 @@ click() {
     lives
     "$xin" click "$@" || fail "no click at $1,$2"
 }
+# drag_through <x> <y> <x> <y>...: the mouse held down on the first point
+# and moved, a step at a time as a hand moves it, through the points given,
+# then let go on the last (the editor starts a drag of a book only once it
+# was pulled out).
+drag_through() {
+    lives
+    "$xin" press "$1" "$2" || fail "no press at $1,$2"
+    shift 2
+    while [ $# -ge 2 ]; do
+        "$xin" move "$1" "$2"
+        sleep 0.2
+        [ $# = 2 ] && sleep 0.5 && "$xin" release "$1" "$2"
+        shift 2
+    done
+}
 # copied_text: Ctrl+C to the window with the keyboard, then the text it put
 # on the clipboard, once the program has taken the key (some seconds, times
 # the patience); false when none comes.
