@@ -9,6 +9,7 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -156,6 +157,24 @@ int32_t ParallelogramBltSmooth(gdi::HDC dst, int32_t x1, int32_t y1, int32_t x2,
 int32_t ParallelogramToRectBlt(gdi::HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, gdi::HDC src,
                                int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                                int32_t srcW, int32_t srcH, bool quarterTurn);
+
+// ParallelogramToRectBlt in its two steps, for pictures off any surface: the
+// source parallelogram's box is stretched (HALFTONE) to SW x SH, and the
+// target rectangle sampled from it, its corners u/v in the stretched box.
+struct UprightMap {
+    Box box;
+    int32_t SW = 0, SH = 0;
+    int64_t u1 = 0, v1 = 0, u2 = 0, v2 = 0, u3 = 0, v3 = 0;
+};
+// False when nothing can be drawn: a box under 2 pixels, or a size no
+// surface may have.
+bool UprightMapOf(int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                  int32_t srcW, int32_t srcH, bool quarterTurn, UprightMap& map);
+// Samples the stretched box into the w x h target, bilinear, wherever all four
+// samples lie in it; elsewhere the target keeps its pixels. Row r of either
+// lies at its first row + r * stride (in pixels). Any thread may draw.
+void DrawUpright(const UprightMap& map, const uint32_t* stretched, ptrdiff_t stretchedStride, uint32_t* target,
+                 ptrdiff_t targetStride, int32_t w, int32_t h);
 
 // ---------------------------------------------------------------- column strips
 

@@ -281,58 +281,76 @@ int32_t ParallelogramBltSmooth(HDC dst, int32_t x1, int32_t y1, int32_t x2, int3
     return 1;
 }
 
-int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t x1,
-                               int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t srcW,
-                               int32_t srcH, bool quarterTurn)
+bool UprightMapOf(int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                  int32_t srcW, int32_t srcH, bool quarterTurn, UprightMap& map)
 {
     if (!gdi::SurfaceSizeAllowed(w, h))
-        return 0;
+        return false;
     const Box box = ParallelogramBox(x1, y1, x2, y2, x3, y3, 0, 0, srcW, srcH);
     if (box.bw < 2)
-        return 0;
+        return false;
     const double s = double(quarterTurn ? h : w) / box.bw;
     const double SWd = RoundHalfEven(box.bw * s), SHd = RoundHalfEven(box.bh * s);
     if (!gdi::SurfaceSizeAllowed(int64_t(std::min(SWd, 1e9)), int64_t(std::min(SHd, 1e9))))
-        return 0;
-    const int64_t SW = int64_t(SWd), SH = int64_t(SHd);
+        return false;
     // The corners in the stretched box.
     auto move = [s](int32_t v, int32_t origin) { return int64_t(RoundHalfEven((double(v) - origin) * s)); };
-    const int64_t u1 = move(x1, box.minX), u2 = move(x2, box.minX), u3 = move(x3, box.minX);
-    const int64_t v1 = move(y1, box.minY), v2 = move(y2, box.minY), v3 = move(y3, box.minY);
+    map.box = box;
+    map.SW = int32_t(SWd);
+    map.SH = int32_t(SHd);
+    map.u1 = move(x1, box.minX), map.u2 = move(x2, box.minX), map.u3 = move(x3, box.minX);
+    map.v1 = move(y1, box.minY), map.v2 = move(y2, box.minY), map.v3 = move(y3, box.minY);
+    return true;
+}
 
-    MapCycle cycle(dst);
-    if (!cycle.Ok())
-        return 0;
-    WorkArray source, target;
-    if (!cycle.ReadStretched(src, box.minX, box.minY, box.bw, box.bh, int32_t(SW), int32_t(SH), HALFTONE,
-                             source) ||
-        !cycle.ReadPlain(dst, x, y, w, h, target))
-        return 0;
-
+void DrawUpright(const UprightMap& map, const uint32_t* stretched, ptrdiff_t stretchedStride, uint32_t* target,
+                 ptrdiff_t targetStride, int32_t w, int32_t h)
+{
+    const int64_t SW = map.SW, SH = map.SH;
     // The steps along a row, once; then row by row, writing along the rows.
     std::vector<double> stepU(static_cast<size_t>(w)), stepV(static_cast<size_t>(w));
     for (int32_t i = 0; i < w; ++i) {
-        stepU[size_t(i)] = double((u2 - u1) * i) / w;
-        stepV[size_t(i)] = double((v2 - v1) * i) / w;
+        stepU[size_t(i)] = double((map.u2 - map.u1) * i) / w;
+        stepV[size_t(i)] = double((map.v2 - map.v1) * i) / w;
     }
     for (int32_t j = 0; j < h; ++j) {
-        const double uj = double((u3 - u1) * j) / h, vj = double((v3 - v1) * j) / h;
-        uint32_t* out = target.data() + size_t(h - 1 - j) * size_t(w);
+        const double uj = double((map.u3 - map.u1) * j) / h, vj = double((map.v3 - map.v1) * j) / h;
+        uint32_t* out = target + j * targetStride;
         for (int32_t i = 0; i < w; ++i) {
-            const double u = double(u1) + stepU[size_t(i)] + uj;
-            const double v = double(v1) + stepV[size_t(i)] + vj;
+            const double u = double(map.u1) + stepU[size_t(i)] + uj;
+            const double v = double(map.v1) + stepV[size_t(i)] + vj;
             // Only where all four samples lie in the stretched box.
             if (!(u >= 0 && u <= double(SW - 1) && v >= 0 && v <= double(SH - 1)))
                 continue;
             const double uFloor = std::floor(u), vFloor = std::floor(v);
             const int64_t col = int64_t(uFloor), row = int64_t(vFloor);
             const int64_t nextCol = col + (u > uFloor ? 1 : 0), nextRow = row + (v > vFloor ? 1 : 0);
-            const uint32_t* rowAt = source.data() + size_t((SH - 1 - row) * SW);
-            const uint32_t* nextRowAt = source.data() + size_t((SH - 1 - nextRow) * SW);
+            const uint32_t* rowAt = stretched + row * stretchedStride;
+            const uint32_t* nextRowAt = stretched + nextRow * stretchedStride;
             out[i] = BilinearFixed(rowAt[col], rowAt[nextCol], nextRowAt[col], nextRowAt[nextCol],
                                    Weight(1 - (u - uFloor)), Weight(1 - (v - vFloor)), out[i]);
         }
     }
+}
+
+int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t x1,
+                               int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t srcW,
+                               int32_t srcH, bool quarterTurn)
+{
+    UprightMap map;
+    if (!UprightMapOf(w, h, x1, y1, x2, y2, x3, y3, srcW, srcH, quarterTurn, map))
+        return 0;
+    MapCycle cycle(dst);
+    if (!cycle.Ok())
+        return 0;
+    WorkArray source, target;
+    if (!cycle.ReadStretched(src, map.box.minX, map.box.minY, map.box.bw, map.box.bh, map.SW, map.SH, HALFTONE,
+                             source) ||
+        !cycle.ReadPlain(dst, x, y, w, h, target))
+        return 0;
+    // Both arrays hold their bottom row first.
+    DrawUpright(map, source.data() + size_t(map.SH - 1) * size_t(map.SW), -ptrdiff_t(map.SW),
+                target.data() + size_t(h - 1) * size_t(w), -ptrdiff_t(w), w, h);
     return WriteBox(dst, x, y, w, h, target) > 0 ? 1 : 0;
 }
 

@@ -7,7 +7,6 @@
 // Use: Instance<frmSavePic>(), Save (one or many items), Unload.
 
 #include "controls/ctlButton.h"
-#include "gfx/COffScreenDC.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -33,11 +32,6 @@ public:
     // Set by "Abbrechen" until the window is loaded anew: every Save answers
     // Cancelled.
     bool CancelAsked = false;
-
-    // Source (the photo at its own size) and target (the result) surfaces;
-    // emptied at the end of every Save.
-    COffScreenDC picSave;
-    COffScreenDC picSave2;
 
     // Results of Save besides the temporary file's path.
     static inline const QString Unaltered = QStringLiteral("*UNALTERED*");
@@ -74,13 +68,9 @@ public:
 
 private:
     // Save's answer, without touching the item; `written` is set to the
-    // temporary file when one was written. On a worker, for all edits but a
-    // turned cut frame:
+    // temporary file when one was written. On a worker.
     QString RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
                         int32_t OldFormat, int32_t Quality, QString& written);
-    // A cut frame turned by an angle, mapped on the surfaces, here.
-    QString RenderTurnedCut(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
-                            int32_t OldFormat, int32_t Quality, QString& written);
     bool rendering_ = false;
     forms::Timer tmrShow; // shows the window once a picture takes long
 };

@@ -7,6 +7,7 @@
 #include "platform/gdi/JpegStream.h"
 #include "platform/gdi/PictureProbe.h"
 #include "platform/gdi/ReducedDecode.h"
+#include "platform/gdi/Stretch.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
 
@@ -679,6 +680,15 @@ std::shared_ptr<Picture> FullSizePicture::SurfacePart(const RECT& area) const
         return nullptr;
     const FullSizePicture part = Part(area);
     return part ? Picture::FromImage(part.image_) : nullptr;
+}
+
+FullSizePicture FullSizePicture::Stretched(const RECT& area, QSize size) const
+{
+    if (image_.isNull() || size.isEmpty())
+        return {};
+    return FullSizePicture(StretchWindow(image_, StretchAxis{area.left, int64_t(area.right) - area.left, size.width(), false},
+                         StretchAxis{area.top, int64_t(area.bottom) - area.top, size.height(), false}, 0, 0,
+                         size.width(), size.height(), true));
 }
 
 bool FullSizePicture::SaveAsBmp(const QString& path) const

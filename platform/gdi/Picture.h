@@ -172,6 +172,10 @@ public:
     // be that large.
     std::shared_ptr<Picture> SurfacePart(const RECT& area) const;
 
+    // The rectangle stretched to `size` as a HALFTONE StretchBlt of it draws
+    // it; null when either is empty or no memory can be had.
+    FullSizePicture Stretched(const RECT& area, QSize size) const;
+
     // Written as SaveAsBmp and SaveAsJpeg (with the segments of
     // ReadJpegMetadata put in) write a surface.
     bool SaveAsBmp(const QString& path) const;

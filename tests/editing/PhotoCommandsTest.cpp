@@ -1236,29 +1236,42 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
 TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsTheyWere)
 {
     QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    // The edits to store: a quarter turn, or a cut whose frame is turned by an angle.
+    const auto quarterTurn = [](CPhoto& p) { p.Arc = 90; };
+    const auto turnedFrame = [](CPhoto& p) {
+        p.LeftCut = 20;
+        p.CutArc = 10;
+    };
     struct Case {
         const char* what;
         std::function<void(frmSavePic&)> giveUp;
+        std::function<void(CPhoto&)> edit;
     };
+    const auto cancel = [](frmSavePic& w) { testsupport::ClickButton(w.btnCancel); };
     const Case cases[] = {
         {"Esc",
          [](frmSavePic& w) {
              // Where the keyboard is: on the window's control that has it, else its inner area.
              QWidget* keys = w.Widget()->focusWidget();
              testsupport::PressKey(keys ? keys : w.ClientWidget(), Qt::Key_Escape);
-         }},
-        {"\"Abbrechen\"", [](frmSavePic& w) { testsupport::ClickButton(w.btnCancel); }},
+         },
+         quarterTurn},
+        {"\"Abbrechen\"", cancel, quarterTurn},
         {"the window's close box",
          [](frmSavePic& w) {
              QCloseEvent close;
              QCoreApplication::sendEvent(w.Widget()->window(), &close);
-         }},
+         },
+         quarterTurn},
+        {"\"Abbrechen\", a cut with a turned frame", cancel, turnedFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MakeAlbum(QStringLiteral("p"));
         const QString source = M().Album.CompletePath(P(1).FileName());
-        P(1).Arc = 90;
+        c.edit(P(1));
+        const int32_t arc = P(1).Arc, leftCut = P(1).LeftCut;
+        const float cutArc = P(1).CutArc;
         const QByteArray original = Digest(source);
         const QStringList filesBefore = QDir(folder_).entryList(QDir::Files | QDir::Hidden);
         const QStringList tempBefore = QDir(frmSavePic::TempFolder()).entryList(QDir::Files);
@@ -1290,7 +1303,9 @@ TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsT
         EXPECT_EQ(Digest(source), original) << "the file is left as it was";
         EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden), filesBefore) << "nothing written beside it";
         EXPECT_EQ(QDir(frmSavePic::TempFolder()).entryList(QDir::Files), tempBefore) << "no temporary file left";
-        EXPECT_EQ(P(1).Arc, 90);
+        EXPECT_EQ(P(1).Arc, arc);
+        EXPECT_EQ(P(1).LeftCut, leftCut);
+        EXPECT_EQ(P(1).CutArc, cutArc);
         EXPECT_TRUE(dialogs_.Calls().empty()) << "giving up is no failure to report";
         EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
         dialogs_ = forms::ScriptedDialogs();
@@ -1300,42 +1315,62 @@ TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsT
 TEST_F(PhotoCommands, AStoredPhotoIsWorkedOnAsideWhileTheWindowsEventsRun)
 {
     QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
-    MakeAlbum(QStringLiteral("p"));
-    const QString source = M().Album.CompletePath(P(1).FileName());
-    const QSize size = PictureSize(source);
-    P(1).Arc = 90;
-    SelectCells({1});
-    AnswerTarget(true);
-    AnswerFormat();
-    // The photo waits for a worker until its progress window is up; the
-    // window's thread beats meanwhile.
-    testsupport::HeldWorkers held;
-    int beats = 0;
-    bool shown = false;
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        ++beats;
-        if (forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible()) {
-            shown = true;
-            held.LetGo();
-        }
-    });
-    beat.start(10);
-    QTimer noWindow; // no window: the photo goes on after a while
-    noWindow.setSingleShot(true);
-    QObject::connect(&noWindow, &QTimer::timeout, [&] { held.LetGo(); });
-    noWindow.start(20000);
-    Menus().mnuPhotoStore.Click();
-    const int beatsWhileStoring = beats;
-    beat.stop();
-    held.LetGo();
+    struct Case {
+        const char* what;
+        std::function<void(CPhoto&)> edit;
+        std::function<QSize(QSize)> stored; // the size written, of the photo's size
+    };
+    const Case cases[] = {
+        {"a quarter turn", [](CPhoto& p) { p.Arc = 90; }, [](QSize size) { return size.transposed(); }},
+        {"a cut with a turned frame",
+         [](CPhoto& p) {
+             p.LeftCut = 20;
+             p.CutArc = 10;
+         },
+         [](QSize size) { return size - QSize(20, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = M().Album.CompletePath(P(1).FileName());
+        const QSize size = PictureSize(source);
+        c.edit(P(1));
+        SelectCells({1});
+        AnswerTarget(true);
+        AnswerFormat();
+        // The photo waits for a worker until its progress window is up; the
+        // window's thread beats meanwhile.
+        testsupport::HeldWorkers held;
+        int beats = 0;
+        bool shown = false;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            ++beats;
+            if (forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible()) {
+                shown = true;
+                held.LetGo();
+            }
+        });
+        beat.start(10);
+        QTimer noWindow; // no window: the photo goes on after a while
+        noWindow.setSingleShot(true);
+        QObject::connect(&noWindow, &QTimer::timeout, [&] { held.LetGo(); });
+        noWindow.start(20000);
+        Menus().mnuPhotoStore.Click();
+        const int beatsWhileStoring = beats;
+        beat.stop();
+        held.LetGo();
 
-    EXPECT_GT(beatsWhileStoring, 0) << "the window's thread stood still while the photo was stored";
-    EXPECT_TRUE(shown) << "no progress window while the photo is stored";
-    EXPECT_EQ(PictureSize(source), size.transposed()) << "the file holds the turned photo";
-    EXPECT_EQ(P(1).Arc, 0);
-    EXPECT_TRUE(dialogs_.Calls().empty());
-    EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
+        EXPECT_GT(beatsWhileStoring, 0) << "the window's thread stood still while the photo was stored";
+        EXPECT_TRUE(shown) << "no progress window while the photo is stored";
+        EXPECT_EQ(PictureSize(source), c.stored(size)) << "the file holds the edited photo";
+        EXPECT_EQ(P(1).Arc, 0);
+        EXPECT_EQ(P(1).CutArc, 0);
+        EXPECT_EQ(P(1).LeftCut, 0);
+        EXPECT_TRUE(dialogs_.Calls().empty());
+        EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
+        dialogs_ = forms::ScriptedDialogs();
+    }
 }
 
 TEST_F(PhotoCommands, AStoredPhotosExifSaysItsNewSizeAndHoldsNoOldThumbnail)
