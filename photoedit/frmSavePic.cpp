@@ -15,11 +15,14 @@
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
+#include "platform/sys/FileOps.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 
 #include <atomic>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -227,21 +230,93 @@ QString frmSavePic::RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Set
             sys::DeleteOneFile(job->written);
     });
 
-    // The window shows when the work takes long enough to be seen.
-    const bool wasVisible = Visible();
-    tmrShow.SetEnabled(!wasVisible);
-    rendering_ = true;
-    forms::WaitAnswering([state] { return state->load() != Running; }, *this, [this] { return CancelAsked; });
-    rendering_ = false;
-    tmrShow.SetEnabled(false);
-    if (!wasVisible && Visible())
-        Hide();
+    WaitShown([state] { return state->load() != Running; }, [this] { return CancelAsked; });
     int running = Running;
     if (state->compare_exchange_strong(running, GivenUp))
         return Cancelled;
     if (!job->written.isEmpty() && *answer == job->written)
         written = job->written;
     return *answer;
+}
+
+bool frmSavePic::WaitShown(const std::function<bool()>& done, const std::function<bool()>& giveUp)
+{
+    // The window shows when the work takes long enough to be seen.
+    const bool wasVisible = Visible();
+    tmrShow.SetEnabled(!wasVisible);
+    rendering_ = true;
+    const bool finished = forms::WaitAnswering(done, *this, giveUp);
+    rendering_ = false;
+    tmrShow.SetEnabled(false);
+    if (!wasVisible && Visible())
+        Hide();
+    return finished;
+}
+
+namespace {
+
+// The worker's side of the window while a file is put in its place: the
+// share done for the window's thread to show, and the stop it asks for.
+class PlacingProgress : public sys::FileOpsUi {
+public:
+    Answer AskReplace(const QString&, const QString&) override { return Answer::Cancel; }
+    bool ConfirmDelete(const QString&, const QString&, bool) override { return false; }
+    void ShowError(const QString&, const QString&) override {}
+    bool ShowProgress(const QString&, const QString&, int permille) override
+    {
+        permille_ = permille;
+        return !stop_;
+    }
+    void EndProgress() override {}
+
+    int Permille() const { return permille_; }
+    void Stop() { stop_ = true; }
+
+private:
+    std::atomic<int> permille_{-1};
+    std::atomic<bool> stop_{false};
+};
+
+} // namespace
+
+bool frmSavePic::Place(const std::function<bool(sys::FileOpsUi*)>& place)
+{
+    PlacingProgress progress;
+    std::atomic<bool> done{false};
+    bool placed = false;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            placed = place(&progress);
+            done = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here, quietly.
+        return place(nullptr);
+    }
+    // The bar is this work's own unless a caller counts its items on it.
+    const bool ownBar = !ProgBar.Visible();
+    if (ownBar) {
+        ProgBar.SetMin(0);
+        ProgBar.SetMax(1000);
+        ProgBar.SetValue(0);
+    }
+    // A stop takes effect at the operation's next block; the wait goes on until it has.
+    WaitShown(
+        [&] {
+            if (CancelAsked)
+                progress.Stop();
+            if (ownBar && progress.Permille() >= 0) {
+                ProgBar.SetVisible(true);
+                ProgBar.SetValue(progress.Permille());
+            }
+            return done.load();
+        },
+        [] { return false; });
+    worker.join();
+    if (ownBar)
+        ProgBar.SetVisible(false);
+    return placed;
 }
 
 QString frmSavePic::TempFolder()

@@ -12,9 +12,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class AlbumDocument;
 class CPhoto;
+namespace sys {
+class FileOpsUi;
+}
 
 class frmSavePic : public forms::Form {
 public:
@@ -55,6 +59,14 @@ public:
     QString Save(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat, int32_t OldFormat,
                  int32_t Quality, const bool& DontAlterAlbum);
 
+    // Runs `place`, the file operation that puts a written picture in its
+    // place, on a worker while the window's events run, handing it the
+    // worker's side of this window: it shows when the work takes long, with
+    // the operation's progress unless a caller drives the bar, and its
+    // "Abbrechen" or Esc stops the operation (CancelAsked then holds). The
+    // answer of `place`.
+    bool Place(const std::function<bool(sys::FileOpsUi*)>& place);
+
     // Resets the edits of Settings on Photo (cut, turn, tone curve), drops its
     // thumbnail cell and marks its album changed.
     static void ResetAppliedEdits(AlbumDocument& Album, CPhoto& Photo, int32_t Settings);
@@ -71,6 +83,10 @@ private:
     // temporary file when one was written. On a worker.
     QString RenderAside(AlbumDocument& Album, CPhoto& Photo, int32_t Settings, int32_t PicFormat,
                         int32_t OldFormat, int32_t Quality, QString& written);
+    // Shows the window once the work takes long, waits for `done` while the
+    // user's input reaches only this window, and hides it again unless it
+    // showed before. True once done holds; false as soon as giveUp does.
+    bool WaitShown(const std::function<bool()>& done, const std::function<bool()>& giveUp);
     bool rendering_ = false;
     forms::Timer tmrShow; // shows the window once a picture takes long
 };

@@ -12,6 +12,7 @@
 #include "platform/gdi/JpegMetadata.h"
 #include "platform/gdi/Picture.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/FileOps.h"
 
 #include <functional>
 #include <new>
@@ -39,12 +40,17 @@ bool Aside(const std::function<bool()>& operation)
     return done;
 }
 
-// Copies one file to a path where nothing lies yet.
-bool CopyTo(const QString& from, const QString& to)
+// Copies one file to a path where nothing lies yet, its progress to `progress`.
+bool CopyTo(const QString& from, const QString& to, sys::FileOpsUi* progress)
 {
-    return Aside([&] {
-        return shell::CopyFiles({from}, to, sys::FOF_NOERRORUI | sys::FOF_SILENT).Ok() && FileExists(to);
-    });
+    return sys::FileOperation(sys::FO_COPY, {from}, {to}, sys::FOF_NOERRORUI, progress).Ok() && FileExists(to);
+}
+
+// Puts the written picture in its place on a worker, in the store's window:
+// its progress shown and "Abbrechen" acting while a large file is copied.
+bool Placed(const std::function<bool(sys::FileOpsUi*)>& place)
+{
+    return forms::Instance<frmSavePic>().Place(place);
 }
 
 void DeleteTemporary(const QString& path)
@@ -100,8 +106,15 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
     const bool keepItem = true;
     const QString answer =
         forms::Instance<frmSavePic>().Save(Album, Photo, Settings, Format, oldFormat, Quality, keepItem);
-    if (!Batch)
-        forms::Unload<frmSavePic>();
+    // The window stays for putting the file in its place; a batch's caller unloads it.
+    struct Unloads {
+        bool batch;
+        ~Unloads()
+        {
+            if (!batch)
+                forms::Unload<frmSavePic>();
+        }
+    } unloads{Batch};
 
     const QString targetPath = TargetFolder + RemoveExtension(GetFilePart(source)) + u'.' + extension;
     if (answer.isEmpty())
@@ -121,8 +134,11 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
 
     const bool unedited = answer == frmSavePic::Unaltered;
     const QString temporary = unedited ? QString() : answer;
-    auto notCreated = [&](const QString& path) {
+    // The file not put in its place: given up by the user, or failed.
+    auto notPlaced = [&](const QString& path) {
         DeleteTemporary(temporary);
+        if (forms::Instance<frmSavePic>().CancelAsked)
+            return -1;
         return fail(QStringLiteral("Die Bilddatei\r\n    ") + path +
                     QStringLiteral("\r\nkonnte leider am Zielort nicht erstellt werden."));
     };
@@ -142,8 +158,9 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
             newPath = source;
         } else {
             newPath = FreePathFor(targetPath);
-            if (!CopyTo(unedited ? source : temporary, newPath))
-                return notCreated(newPath);
+            const QString from = unedited ? source : temporary;
+            if (!Placed([&](sys::FileOpsUi* progress) { return CopyTo(from, newPath, progress); }))
+                return notPlaced(newPath);
         }
     } else if (unedited) {
         newPath = source;
@@ -158,18 +175,15 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
         if (RemoveExtension(newPath) == RemoveExtension(source) &&
             newPath.compare(source, Qt::CaseInsensitive) == 0)
             newPath = source;
-        bool placed = false;
-        if (!FileExists(newPath)) {
-            placed = CopyTo(temporary, newPath);
-        } else if (modKorvi::ComparablePath(newPath) == modKorvi::ComparablePath(source)) {
-            QString replacement = temporary;
-            placed = Aside([&] { return ReplaceFileByCopy(newPath, replacement); });
-        } else {
+        const bool over = FileExists(newPath) && ComparablePath(newPath) == ComparablePath(source);
+        if (!over && FileExists(newPath))
             newPath = FreePathFor(targetPath);
-            placed = CopyTo(temporary, newPath);
-        }
-        if (!placed)
-            return notCreated(newPath);
+        QString replacement = temporary;
+        if (!Placed([&](sys::FileOpsUi* progress) {
+                return over ? ReplaceFileByCopy(newPath, replacement, progress)
+                            : CopyTo(temporary, newPath, progress);
+            }))
+            return notPlaced(newPath);
     }
 
     if (!DontAlterAlbum) {
@@ -257,7 +271,7 @@ int32_t WriteJpegFile(const gdi::FullSizePicture& Source, int32_t Quality, const
 
 // ---------------------------------------------------------------- replacing a file
 
-bool ReplaceFileByCopy(QString& Target, QString& Replacement)
+bool ReplaceFileByCopy(QString& Target, QString& Replacement, sys::FileOpsUi* progress)
 {
     // A hidden name: should the program end before the copy took its place,
     // no second file of the photo shows (nor is offered for tidying), and the
@@ -266,7 +280,11 @@ bool ReplaceFileByCopy(QString& Target, QString& Replacement)
     constexpr int32_t quiet = sys::FOF_SILENT | sys::FOF_NOERRORUI | sys::FOF_NOCONFIRMATION;
     if (!shell::RenameFile(Target, backup, quiet).Ok())
         return false;
-    if (!shell::CopyFiles({Replacement}, Target, quiet).Ok() || !FileExists(Target)) {
+    if (!sys::FileOperation(sys::FO_COPY, {Replacement}, {Target},
+                            sys::FOF_NOERRORUI | sys::FOF_NOCONFIRMATION | (progress ? 0 : sys::FOF_SILENT),
+                            progress)
+             .Ok() ||
+        !FileExists(Target)) {
         // Whatever the failed copy left is taken away, then the old file comes back.
         if (FileExists(Target))
             shell::DeleteFiles({Target}, quiet);

@@ -17,6 +17,10 @@ class AlbumDocument;
 class CPhoto;
 class CUndoStep;
 
+namespace sys {
+class FileOpsUi;
+}
+
 namespace modKorvi {
 
 // Picture formats: 0 keep the source's format, 1 JPEG, 2 BMP.
@@ -59,8 +63,9 @@ int32_t WriteJpegFile(const gdi::FullSizePicture& Source, int32_t Quality, const
 
 // Replaces the existing file Target by a copy of Replacement (which stays):
 // Target is first renamed to a free backup name beside it, and renamed back
-// when the copy fails. True when Target now holds the copy.
-bool ReplaceFileByCopy(QString& Target, QString& Replacement);
+// when the copy fails or `progress` stops it. True when Target now holds the
+// copy. The copy's progress goes to `progress` when given.
+bool ReplaceFileByCopy(QString& Target, QString& Replacement, sys::FileOpsUi* progress = nullptr);
 
 // Makes the folder that holds most of Album's photos (more than half of
 // them, counting each folder with its parents) the album's default photo

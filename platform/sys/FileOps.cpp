@@ -176,6 +176,8 @@ qint64 ItemSize(const QString& path, int* entries)
     return total;
 }
 
+std::function<void(const QString& target)> CopiedBlockForTesting;
+
 bool CopyFile(const QString& source, const QString& target, bool replace, Job& job)
 {
     const int in = ::open(Encode(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -223,6 +225,8 @@ bool CopyFile(const QString& source, const QString& target, bool replace, Job& j
         if (!WriteAll(out, buffer.data(), n))
             return giveUp(errno, target);
         copied += n;
+        if (CopiedBlockForTesting)
+            CopiedBlockForTesting(target);
         if (!job.Advance(source, n))
             return giveUp(0, target);
     }

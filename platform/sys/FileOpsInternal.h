@@ -50,6 +50,9 @@ extern std::function<int(const QString& from, const QString& to)> RenameFaultFor
 // entries on the disk, and of every file taken away, in the order they happen.
 enum class DiskStep { FileFlushed, FolderFlushed, FileRemoved };
 extern std::function<void(DiskStep step, const QString& path)> DiskStepForTesting;
+// For tests: told on the copying thread of every block of a file's copy
+// written, before its progress is counted.
+extern std::function<void(const QString& target)> CopiedBlockForTesting;
 // fsync of an open file: its data is on the disk (true) or the flush failed.
 bool FlushFile(int fd, const QString& path);
 // fsync of a folder, after an entry was placed in it or taken from it: 0

@@ -37,10 +37,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -1306,6 +1309,66 @@ TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsT
         EXPECT_EQ(P(1).Arc, arc);
         EXPECT_EQ(P(1).LeftCut, leftCut);
         EXPECT_EQ(P(1).CutArc, cutArc);
+        EXPECT_TRUE(dialogs_.Calls().empty()) << "giving up is no failure to report";
+        EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
+        dialogs_ = forms::ScriptedDialogs();
+    }
+}
+
+TEST_F(PhotoCommands, AStoreGivenUpWhileItsPictureIsCopiedIntoPlaceLeavesEverythingAsItWas)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    struct Case {
+        const char* what;
+        bool overOriginal;
+    };
+    const Case cases[] = {{"over its file", true}, {"as a new file in the photos folder", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = M().Album.CompletePath(P(1).FileName());
+        P(1).Arc = 90;
+        const QByteArray original = Digest(source);
+        const auto files = [this] {
+            return QDir(folder_).entryList(QDir::Files | QDir::Hidden) +
+                   QDir(PhotosFolder()).entryList(QDir::Files | QDir::Hidden);
+        };
+        const QStringList filesBefore = files();
+        const QStringList tempBefore = QDir(frmSavePic::TempFolder()).entryList(QDir::Files);
+        SelectCells({1});
+        AnswerTarget(c.overOriginal);
+        AnswerFormat();
+        // The picture is written; its copy into place goes slowly, as onto a
+        // slow stick, until the user has given it up in the window that came.
+        std::atomic<bool> givenUp{false};
+        sys::detail::CopiedBlockForTesting = [&](const QString&) {
+            QElapsedTimer copying;
+            copying.start();
+            // The copy asks whether to go on once it has lasted a second.
+            while ((!givenUp || copying.elapsed() < 1100) && copying.elapsed() < 20000)
+                QThread::msleep(5);
+        };
+        int beats = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            ++beats;
+            if (givenUp || !forms::IsLoaded<frmSavePic>() || !forms::Instance<frmSavePic>().Visible())
+                return;
+            givenUp = true;
+            testsupport::ClickButton(forms::Instance<frmSavePic>().btnCancel);
+        });
+        user.start(10);
+        Menus().mnuPhotoStore.Click();
+        user.stop();
+        sys::detail::CopiedBlockForTesting = nullptr;
+
+        EXPECT_TRUE(givenUp) << "no window while the picture was copied into place";
+        EXPECT_GT(beats, 50) << "the window's thread stood still during the copy";
+        EXPECT_EQ(Digest(source), original) << "the file is left as it was";
+        EXPECT_EQ(files(), filesBefore) << "nothing written beside it";
+        EXPECT_EQ(QDir(frmSavePic::TempFolder()).entryList(QDir::Files), tempBefore) << "no temporary file left";
+        EXPECT_EQ(P(1).FileName(), source);
+        EXPECT_EQ(P(1).Arc, 90);
         EXPECT_TRUE(dialogs_.Calls().empty()) << "giving up is no failure to report";
         EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
         dialogs_ = forms::ScriptedDialogs();
