@@ -1375,6 +1375,42 @@ TEST_F(PhotoCommands, AStoreGivenUpWhileItsPictureIsCopiedIntoPlaceLeavesEveryth
     }
 }
 
+TEST_F(PhotoCommands, ACopyIntoPlaceThatTakesLongShowsHowFarItIs)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    MakeAlbum(QStringLiteral("p"));
+    // A photo whose BMP is four blocks of the copy, each as slow as a stick's.
+    const QString source = M().Album.CompletePath(P(1).FileName());
+    WritePhoto(source, 1200, 900);
+    P(1).Arc = 180;
+    SelectCells({1});
+    AnswerTarget(false);
+    AnswerFormat([](frmSavePicSet& d) { testsupport::Click(d.optFormat[2]); });
+    sys::detail::CopiedBlockForTesting = [](const QString&) { QThread::msleep(600); };
+    int shownMost = -1; // the bar's highest value while the copy ran, as the window showed it
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!forms::IsLoaded<frmSavePic>())
+            return;
+        const frmSavePic& window = forms::Instance<frmSavePic>();
+        if (window.Visible() && window.ProgBar.Visible())
+            shownMost = std::max(shownMost, window.ProgBar.Value());
+    });
+    user.start(10);
+    Menus().mnuPhotoStore.Click();
+    user.stop();
+    sys::detail::CopiedBlockForTesting = nullptr;
+
+    EXPECT_GT(shownMost, 0) << "no progress shown while the copy took seconds";
+    EXPECT_LE(shownMost, 1000);
+    const QString stored = M().Album.CompletePath(P(1).FileName());
+    EXPECT_TRUE(stored.endsWith(QLatin1String(".bmp"))) << stored.toStdString();
+    EXPECT_EQ(PictureSize(stored), QSize(1200, 900));
+    EXPECT_EQ(P(1).Arc, 0);
+    EXPECT_TRUE(dialogs_.Calls().empty());
+    EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
+}
+
 TEST_F(PhotoCommands, AStoredPhotoIsWorkedOnAsideWhileTheWindowsEventsRun)
 {
     QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
