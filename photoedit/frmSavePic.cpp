@@ -23,6 +23,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,8 @@ QString RefusalOf(const gdi::PictureProbe& probe, gdi::PictureError error)
 // The cut (W x H at L, T), its frame turned by `degrees` about its centre:
 // what the frame covers, drawn upright into the cut; where the frame reaches
 // past the photo the cut keeps its own pixels. Null when no memory can be had.
-gdi::FullSizePicture TurnedCut(const gdi::FullSizePicture& full, int32_t L, int32_t T, int32_t W, int32_t H,
+// A cut of the whole photo is drawn into the photo itself, never a copy of it.
+gdi::FullSizePicture TurnedCut(gdi::FullSizePicture full, int32_t L, int32_t T, int32_t W, int32_t H,
                                float degrees)
 {
     const double angle = modAlsoInViewer::DegToRad(degrees);
@@ -70,9 +72,10 @@ gdi::FullSizePicture TurnedCut(const gdi::FullSizePicture& full, int32_t L, int3
     if (!modMixBlt::UprightMapOf(W, H, x1, y1, x2, y2, x3, y3, full.Width(), full.Height(), false, map))
         return {};
     const modMixBlt::Box& box = map.box;
-    const gdi::FullSizePicture stretched =
-        full.Stretched(gdi::RECT{box.minX, box.minY, box.minX + box.bw, box.minY + box.bh}, QSize(map.SW, map.SH));
+    const gdi::FullSizePicture stretched = full.Stretched(
+        gdi::RECT{box.minX, box.minY, box.minX + box.bw, box.minY + box.bh}, QSize(map.SW, map.SH));
     gdi::FullSizePicture cut = full.Part(gdi::RECT{L, T, L + W, T + H});
+    full = {};
     if (!stretched || !cut)
         return {};
     modMixBlt::DrawUpright(map, stretched.Row(0), stretched.Stride(), cut.Row(0), cut.Stride(), W, H);
@@ -105,7 +108,7 @@ QString RenderAtFullSize(const RenderJob& job, const std::function<bool()>& stop
             if (int64_t(full.Width()) - R - L < 1)
                 R = L = 0;
             const int32_t W = full.Width() - L - R, H = full.Height() - T - B;
-            full = job.cutArc != 0 ? TurnedCut(full, L, T, W, H, job.cutArc)
+            full = job.cutArc != 0 ? TurnedCut(std::move(full), L, T, W, H, job.cutArc)
                                    : full.Part(gdi::RECT{L, T, L + W, T + H});
             if (!full)
                 return frmSavePic::NoSpace;
