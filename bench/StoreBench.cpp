@@ -64,8 +64,9 @@ double StepsBlock(double seconds)
     clock.start();
     const double longest = benchwindow::LongestBlock([&] {
         while (open() && show.ActivePhoto < kPhotos && double(clock.nsecsElapsed()) * 1e-9 < seconds) {
-            if (!benchwindow::RunEventsUntil(
-                    [&] { return !open() || (!show.Viewer.LoadPending() && !show.Viewer.PreloadPending()); }) ||
+            if (!benchwindow::RunEventsUntil([&] {
+                    return !open() || (!show.Viewer.LoadPending() && !show.Viewer.PreloadPending());
+                }) ||
                 !open())
                 break;
             const int from = show.ActivePhoto;

@@ -51,5 +51,6 @@ void frmDeleteAlbum::Form_KeyDown(int& KeyCode, int Shift)
 void frmDeleteAlbum::Form_KeyPress(int& KeyAscii)
 {
     // J and N answer the question as its buttons do.
-    forms::AnswerByLetter(KeyAscii, [this] { forms::Raise(Command1.Click); }, [this] { forms::Raise(Command2.Click); });
+    forms::AnswerByLetter(
+        KeyAscii, [this] { forms::Raise(Command1.Click); }, [this] { forms::Raise(Command2.Click); });
 }

@@ -168,13 +168,13 @@ struct UprightMap {
 };
 // False when nothing can be drawn: a box under 2 pixels, or a size no
 // surface may have.
-bool UprightMapOf(int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                  int32_t srcW, int32_t srcH, bool quarterTurn, UprightMap& map);
+bool UprightMapOf(int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
+                  int32_t y3, int32_t srcW, int32_t srcH, bool quarterTurn, UprightMap& map);
 // Samples the stretched box into the w x h target, bilinear, wherever all four
 // samples lie in it; elsewhere the target keeps its pixels. Row r of either
 // lies at its first row + r * stride (in pixels). Any thread may draw.
-void DrawUpright(const UprightMap& map, const uint32_t* stretched, ptrdiff_t stretchedStride, uint32_t* target,
-                 ptrdiff_t targetStride, int32_t w, int32_t h);
+void DrawUpright(const UprightMap& map, const uint32_t* stretched, ptrdiff_t stretchedStride,
+                 uint32_t* target, ptrdiff_t targetStride, int32_t w, int32_t h);
 
 // ---------------------------------------------------------------- column strips
 

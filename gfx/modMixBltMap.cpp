@@ -281,8 +281,8 @@ int32_t ParallelogramBltSmooth(HDC dst, int32_t x1, int32_t y1, int32_t x2, int3
     return 1;
 }
 
-bool UprightMapOf(int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                  int32_t srcW, int32_t srcH, bool quarterTurn, UprightMap& map)
+bool UprightMapOf(int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
+                  int32_t y3, int32_t srcW, int32_t srcH, bool quarterTurn, UprightMap& map)
 {
     if (!gdi::SurfaceSizeAllowed(w, h))
         return false;
@@ -303,8 +303,8 @@ bool UprightMapOf(int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2, int3
     return true;
 }
 
-void DrawUpright(const UprightMap& map, const uint32_t* stretched, ptrdiff_t stretchedStride, uint32_t* target,
-                 ptrdiff_t targetStride, int32_t w, int32_t h)
+void DrawUpright(const UprightMap& map, const uint32_t* stretched, ptrdiff_t stretchedStride,
+                 uint32_t* target, ptrdiff_t targetStride, int32_t w, int32_t h)
 {
     const int64_t SW = map.SW, SH = map.SH;
     // The steps along a row, once; then row by row, writing along the rows.
@@ -344,8 +344,8 @@ int32_t ParallelogramToRectBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t
     if (!cycle.Ok())
         return 0;
     WorkArray source, target;
-    if (!cycle.ReadStretched(src, map.box.minX, map.box.minY, map.box.bw, map.box.bh, map.SW, map.SH, HALFTONE,
-                             source) ||
+    if (!cycle.ReadStretched(src, map.box.minX, map.box.minY, map.box.bw, map.box.bh, map.SW, map.SH,
+                             HALFTONE, source) ||
         !cycle.ReadPlain(dst, x, y, w, h, target))
         return 0;
     // Both arrays hold their bottom row first.

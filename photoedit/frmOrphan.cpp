@@ -159,7 +159,8 @@ void frmOrphan::Form_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == 'Y' || KeyAscii == 'y')
         KeyAscii = 'J';
-    forms::AnswerByLetter(KeyAscii, [this] { cmdYes_Click(); }, [this] { cmdNo_Click(); });
+    forms::AnswerByLetter(
+        KeyAscii, [this] { cmdYes_Click(); }, [this] { cmdNo_Click(); });
 }
 
 void frmOrphan::cmdYes_Click()

@@ -43,7 +43,8 @@ bool Aside(const std::function<bool()>& operation)
 // Copies one file to a path where nothing lies yet, its progress to `progress`.
 bool CopyTo(const QString& from, const QString& to, sys::FileOpsUi* progress)
 {
-    return sys::FileOperation(sys::FO_COPY, {from}, {to}, sys::FOF_NOERRORUI, progress).Ok() && FileExists(to);
+    return sys::FileOperation(sys::FO_COPY, {from}, {to}, sys::FOF_NOERRORUI, progress).Ok() &&
+           FileExists(to);
 }
 
 // Puts the written picture in its place on a worker, in the store's window:

@@ -34,7 +34,8 @@ frmEULA::frmEULA()
 
 void frmEULA::Form_KeyPress(int& KeyAscii)
 {
-    forms::AnswerByLetter(KeyAscii, [this] { cmdYes_Click(); }, [this] { cmdNo_Click(); });
+    forms::AnswerByLetter(
+        KeyAscii, [this] { cmdYes_Click(); }, [this] { cmdNo_Click(); });
 }
 
 void frmEULA::Form_Load()

@@ -70,14 +70,14 @@ void frmPageView::ShowVideoAt(int32_t PhotoIndex)
     if (cellW > 0 && cellH > 0) {
         COffScreenDC wipe;
         PaperBehindCell(PhotoIndex, wipe);
-        gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY - 10, cellW, cellH + 20, wipe.hdc(), 0, 0,
-                    gdi::SRCCOPY);
+        gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY - 10, cellW, cellH + 20, wipe.hdc(),
+                    0, 0, gdi::SRCCOPY);
         RefreshWindow();
     }
     // The player centred on the item's picture area, at the item's size.
     int32_t w = 0, h = 0;
-    VidPlayer.GetOptimalSize(currentPage_.PhotoInnerWidth(PhotoIndex), currentPage_.PhotoInnerHeight(PhotoIndex),
-                             item->VideoSize, w, h);
+    VidPlayer.GetOptimalSize(currentPage_.PhotoInnerWidth(PhotoIndex),
+                             currentPage_.PhotoInnerHeight(PhotoIndex), item->VideoSize, w, h);
     const int32_t x = area.left() + cellX + currentPage_.PhotoInnerLeft(PhotoIndex) +
                       currentPage_.PhotoInnerWidth(PhotoIndex) / 2 - w / 2;
     const int32_t y = area.top() + cellY + currentPage_.PhotoInnerTop(PhotoIndex) +

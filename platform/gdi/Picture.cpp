@@ -670,7 +670,8 @@ FullSizePicture FullSizePicture::Part(const RECT& area) const
         return {};
     const size_t rowBytes = size_t(part.width()) * 4;
     for (int y = 0; y < part.height(); ++y)
-        std::memcpy(copy.scanLine(y), image_.constScanLine(part.top() + y) + size_t(part.left()) * 4, rowBytes);
+        std::memcpy(copy.scanLine(y), image_.constScanLine(part.top() + y) + size_t(part.left()) * 4,
+                    rowBytes);
     return FullSizePicture(std::move(copy));
 }
 
@@ -686,9 +687,10 @@ FullSizePicture FullSizePicture::Stretched(const RECT& area, QSize size) const
 {
     if (image_.isNull() || size.isEmpty())
         return {};
-    return FullSizePicture(StretchWindow(image_, StretchAxis{area.left, int64_t(area.right) - area.left, size.width(), false},
-                         StretchAxis{area.top, int64_t(area.bottom) - area.top, size.height(), false}, 0, 0,
-                         size.width(), size.height(), true));
+    return FullSizePicture(
+        StretchWindow(image_, StretchAxis{area.left, int64_t(area.right) - area.left, size.width(), false},
+                      StretchAxis{area.top, int64_t(area.bottom) - area.top, size.height(), false}, 0, 0,
+                      size.width(), size.height(), true));
 }
 
 bool FullSizePicture::SaveAsBmp(const QString& path) const

@@ -883,7 +883,8 @@ TEST(LoadPointer, OnlyABackwardLoadShowsTheHourglassUntilItIsShown)
 int HourglassWhileTheMediaCheckRuns(const QString& clip)
 {
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    qputenv("GST_REGISTRY_1_0", QFile::encodeName(testsupport::HomeDir() + QStringLiteral("/new-registry.bin")));
+    qputenv("GST_REGISTRY_1_0",
+            QFile::encodeName(testsupport::HomeDir() + QStringLiteral("/new-registry.bin")));
     media::CheckPlaybackAhead();
     Host host;
     QzKoViewer& v = host.viewer;

@@ -36,8 +36,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -1366,7 +1366,8 @@ TEST_F(PhotoCommands, AStoreGivenUpWhileItsPictureIsCopiedIntoPlaceLeavesEveryth
         EXPECT_GT(beats, 0) << "the window's thread stood still during the copy";
         EXPECT_EQ(Digest(source), original) << "the file is left as it was";
         EXPECT_EQ(files(), filesBefore) << "nothing written beside it";
-        EXPECT_EQ(QDir(frmSavePic::TempFolder()).entryList(QDir::Files), tempBefore) << "no temporary file left";
+        EXPECT_EQ(QDir(frmSavePic::TempFolder()).entryList(QDir::Files), tempBefore)
+            << "no temporary file left";
         EXPECT_EQ(P(1).FileName(), source);
         EXPECT_EQ(P(1).Arc, 90);
         EXPECT_TRUE(dialogs_.Calls().empty()) << "giving up is no failure to report";

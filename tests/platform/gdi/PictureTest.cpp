@@ -790,7 +790,10 @@ TEST(PictureFullSize, APhotoHeldAtItsFullSizeLiesInHugePages)
         {"a JPEG read", [&] { return FullSizePicture::Read(jpeg); }, QSize(1600, 1200)},
         {"a PNG wider than a surface", [&] { return FullSizePicture::Read(panorama); }, QSize(40000, 40)},
         {"a part of a picture",
-         [] { return FullSizePicture::Blank(1600, 1200).Part(RECT{10, 20, 1510, 1120}); }, QSize(1500, 1100)},
+         [] {
+             return FullSizePicture::Blank(1600, 1200).Part(RECT{10, 20, 1510, 1120});
+         },
+         QSize(1500, 1100)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
