@@ -176,8 +176,9 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
         if (RemoveExtension(newPath) == RemoveExtension(source) &&
             newPath.compare(source, Qt::CaseInsensitive) == 0)
             newPath = source;
-        const bool over = FileExists(newPath) && ComparablePath(newPath) == ComparablePath(source);
-        if (!over && FileExists(newPath))
+        const bool taken = FileExists(newPath);
+        const bool over = taken && ComparablePath(newPath) == ComparablePath(source);
+        if (taken && !over)
             newPath = FreePathFor(targetPath);
         QString replacement = temporary;
         if (!Placed([&](sys::FileOpsUi* progress) {
