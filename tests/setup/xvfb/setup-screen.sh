@@ -115,8 +115,7 @@ setup_message() {
         esac
         settle
         "$grab" "$shots/$SHOTS_PREFIX-message.png" 5000 >/dev/null 2>&1
-        "$xin" key c ctrl                   # the message's text onto the clipboard
-        message=$("$xin" clipboard)
+        message=$(copied_text)              # the message's text, once it has taken the key
         "$xin" key Return
         return 0
     done
