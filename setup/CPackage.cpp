@@ -99,6 +99,11 @@ QString CPackage::PackageKey() const
     return Name + u'_' + Version;
 }
 
+QString CPackage::CaptionWithVersion() const
+{
+    return Caption + QStringLiteral(" (Version ") + Version + u')';
+}
+
 std::shared_ptr<CFile> CPackage::File(const QString& name) const
 {
     for (const auto& file : Files) {

@@ -115,6 +115,8 @@ private:
 public:
     // Name, "_" and Version.
     QString PackageKey() const;
+    // Caption, " (Version ", Version and ")": the name of this version.
+    QString CaptionWithVersion() const;
     // The file with this source name (without regard to case); null when none.
     std::shared_ptr<CFile> File(const QString& name) const;
     // Adds a folder to CreatedPaths unless the same text is there already.

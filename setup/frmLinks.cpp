@@ -122,6 +122,8 @@ void frmLinks::cmdNext_Click()
                      QStringLiteral("auf dem Desktop"));
         if (package->AllowWinStart)
             modInstall::SetWinStart(*package, chkWinStart.Value() == forms::vbChecked);
+        // Beside this version, another one's links name their version too.
+        modInstall::NameLinksOfOtherVersions(*package);
     }
     auto& finished = forms::Instance<frmFinished>();
     finished.Init(false);

@@ -56,7 +56,7 @@ void frmMaintenance::Form_Load()
     const auto& package = modSetup::CurPackage;
     lblChoose.SetCaption(
         QStringLiteral("Bitte wählen Sie aus, was Sie mit Ihrer derzeitigen Installation von ") +
-        (package ? package->Caption : QString()) + QStringLiteral(" tun möchten."));
+        (package ? modSetup::CaptionAmongVersions(*package) : QString()) + QStringLiteral(" tun möchten."));
     const QString source = package ? package->SourcePath : QString();
     if (!source.isEmpty() && modKorvi::DirExists(source)) {
         Command1.SetFocus();

@@ -131,9 +131,9 @@ bool frmPath::CheckPath()
     // the removal of either would take the other's program with it.
     if (!modSetup::FixedFolder) {
         if (const auto owner = modSetup::PackageOwningFolder(text))
-            return refuse(QStringLiteral("Im angegebenen Installationspfad ist bereits ") + owner->Caption +
-                          QStringLiteral(" (Version ") + owner->Version +
-                          QStringLiteral(") installiert. Eine weitere Installation darin würde dessen Dateien "
+            return refuse(QStringLiteral("Im angegebenen Installationspfad ist bereits ") +
+                          owner->CaptionWithVersion() +
+                          QStringLiteral(" installiert. Eine weitere Installation darin würde dessen Dateien "
                                          "überschreiben. Bitte geben Sie einen anderen ein."));
     }
 

@@ -1,3 +1,4 @@
+#include "gfx/IconCollection.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ProgramTitle.h"
 #include "platform/sys/PendingRenames.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     forms::Application app(argc, argv);
     forms::SetProgramTitle(QStringLiteral("Tesmo Setup"));
+    // Every window carries the product's icon, also a message before the first page.
+    forms::SetProgramIcon(IconCollection::ProductIconSizes());
     // Files an earlier run could not replace while they were in use take their places now.
     sys::RunPendingRenames();
     const QString folder = sys::ProgramFolder();

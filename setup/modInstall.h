@@ -94,7 +94,15 @@ inline const QString MadeProgramFilesValue = QStringLiteral("MadeProgramFiles");
 QString GetLinkSuffix(const CPackage& package);
 void RegisterLinkClass(const CPackage& package);
 void UnregisterLinkClass(const CPackage& package);
+// Deletes the link files of a suffix in a folder tree.
 void DeleteLinkFiles(const QString& suffix, const QString& folder);
+// The folders whose trees may hold links: the start menus and the desktops
+// of all users and of the user.
+QStringList LinkFolders();
+// Names the links of the other installed versions of the package's product
+// as CaptionAmongVersions does: with their version while two or more
+// versions are installed, by the caption alone when one is left.
+void NameLinksOfOtherVersions(const CPackage& package);
 // The product's icons of the installation folder (icons/hicolor/<size>/apps/
 // tesmo-<name>.*) copied into the desktop's icon theme, where the links name
 // them; the folders made for them are the package's. Removed again by name.
@@ -105,8 +113,13 @@ void RemoveProgramIcons(const CPackage& package);
 // program and the endings that name them, the desktop entries that start it,
 // and the MIME packages of only the types those entries open.
 void UnregisterProgramFileTypes(const CPackage& package);
+// Gives what the package's program registered for itself to the program of
+// another version that stays (heir): the file classes open with it and show
+// its icon, and the desktop's entries start it.
+void HandOverProgramFileTypes(const CPackage& package, const CPackage& heir);
 // Makes the package's link in folder: a desktop entry named by the caption
-// and the link extension that starts the package's program through the
+// (with the version while another version is installed, see
+// modSetup::CaptionAmongVersions) and the link extension that starts the package's program through the
 // setup, with an action for the setup's maintenance, the graphics programs'
 // menu categories and the product's icon where the package brings one. The folder is created
 // when missing. Returns the link's path ("" on failure).

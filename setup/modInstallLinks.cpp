@@ -161,8 +161,9 @@ void UnregisterLinkClass(const CPackage& package)
 namespace {
 
 // The program a command line starts: its first word, quoted or not, with the
-// escapes of a desktop entry's Exec key undone when entry.
-QString CommandProgram(const QString& command, bool entry)
+// escapes of a desktop entry's Exec key undone when entry; rest, when given,
+// receives what follows the program (with an entry's escapes undone).
+QString CommandProgram(const QString& command, bool entry, QString* rest = nullptr)
 {
     QString text = command.trimmed();
     if (entry) {
@@ -181,14 +182,21 @@ QString CommandProgram(const QString& command, bool entry)
         }
         text = plain;
     }
-    if (!text.startsWith(u'"'))
-        return text.section(u' ', 0, 0);
+    if (!text.startsWith(u'"')) {
+        const QString program = text.section(u' ', 0, 0);
+        if (rest)
+            *rest = text.mid(program.size());
+        return program;
+    }
     QString program;
-    for (qsizetype i = 1; i < text.size() && text[i] != u'"'; ++i) {
+    qsizetype i = 1;
+    for (; i < text.size() && text[i] != u'"'; ++i) {
         if (entry && text[i] == u'\\' && i + 1 < text.size())
             ++i;
         program += text[i];
     }
+    if (rest)
+        *rest = text.mid(i + 1);
     return program;
 }
 
@@ -198,17 +206,40 @@ bool IsProgram(const QString& path, const CPackage& package)
            modKorvi::ComparablePath(path) == modKorvi::ComparablePath(ProgramPath(package));
 }
 
+// The line of a key of a desktop entry's main group; -1 when it has none.
+qsizetype EntryKeyLine(const QStringList& lines, const QString& key)
+{
+    bool main = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(u'['))
+            main = lines[i].trimmed() == u"[Desktop Entry]";
+        else if (main && lines[i].section(u'=', 0, 0).trimmed() == key)
+            return i;
+    }
+    return -1;
+}
+
 // The value of a key of a desktop entry's main group.
 QString EntryKey(const QStringList& lines, const QString& key)
 {
-    bool main = false;
-    for (const QString& line : lines) {
-        if (line.startsWith(u'['))
-            main = line.trimmed() == u"[Desktop Entry]";
-        else if (main && line.section(u'=', 0, 0).trimmed() == key)
-            return line.section(u'=', 1).trimmed();
-    }
-    return QString();
+    const qsizetype line = EntryKeyLine(lines, key);
+    return line < 0 ? QString() : lines[line].section(u'=', 1).trimmed();
+}
+
+// Gives a key of a desktop entry's main group a new value (its escapes
+// made); an entry without the key stays as it is. False when the file could
+// not be read or written.
+bool SetEntryKey(const QString& entry, const QString& key, const QString& value)
+{
+    QStringList lines;
+    if (!sys::ReadTextLines(entry, &lines))
+        return false;
+    const qsizetype line = EntryKeyLine(lines, key);
+    const QString written = key + u'=' + value;
+    if (line < 0 || lines[line] == written)
+        return true;
+    lines[line] = written;
+    return sys::WriteTextLines(entry, lines, QStringLiteral("\n"));
 }
 
 } // namespace
@@ -249,39 +280,59 @@ void RemoveProgramIcons(const CPackage& package)
         sys::RemoveEmptyFolder(modKorvi::GetFolderPart(theme));
 }
 
-void UnregisterProgramFileTypes(const CPackage& package)
-{
-    if (package.EXEFile.isEmpty() || package.InstalledIn.isEmpty())
-        return;
+namespace {
 
-    // File classes that the program opens, and the endings that name them.
+// What the package's program registered for itself with the desktop: the file
+// classes in the settings store whose open command it is, and the desktop's
+// entries (paths) that start it.
+struct ProgramRegistration {
     QStringList classes;
-    const QStringList keys = modRegTools::GetSubKeys(QString(), HKEY_CLASSES_ROOT);
-    for (const QString& key : keys) {
+    QStringList entries;
+};
+
+ProgramRegistration RegistrationOf(const CPackage& package)
+{
+    ProgramRegistration found;
+    if (package.EXEFile.isEmpty() || package.InstalledIn.isEmpty())
+        return found;
+    for (const QString& key : modRegTools::GetSubKeys(QString(), HKEY_CLASSES_ROOT)) {
         const QString command = modRegTools::GetString(key + QStringLiteral("\\Shell\\Open\\Command"),
                                                        QString(), QString(), HKEY_CLASSES_ROOT);
         if (!key.startsWith(u'.') && IsProgram(CommandProgram(command, false), package))
-            classes.append(key);
+            found.classes.append(key);
     }
-    for (const QString& key : keys) {
-        if (key.startsWith(u'.') &&
-            classes.contains(modRegTools::GetString(key, QString(), QString(), HKEY_CLASSES_ROOT)))
-            modRegTools::DeleteKeyTree(key, HKEY_CLASSES_ROOT);
-    }
-    for (const QString& cls : classes)
-        modRegTools::DeleteKeyTree(cls, HKEY_CLASSES_ROOT);
-
-    // The desktop's entries that start the program, with the MIME types
-    // they open.
-    QStringList types;
     const QString applications = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, false);
     for (const sys::FolderEntry& entry : sys::ListFolder(applications, QStringLiteral("*.desktop"))) {
         QStringList lines;
-        if (entry.isDir || !sys::ReadTextLines(entry.path, &lines) ||
-            !IsProgram(CommandProgram(EntryKey(lines, QStringLiteral("Exec")), true), package))
-            continue;
-        types += EntryKey(lines, QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
-        sys::DeleteOneFile(entry.path);
+        if (!entry.isDir && sys::ReadTextLines(entry.path, &lines) &&
+            IsProgram(CommandProgram(EntryKey(lines, QStringLiteral("Exec")), true), package))
+            found.entries.append(entry.path);
+    }
+    return found;
+}
+
+} // namespace
+
+void UnregisterProgramFileTypes(const CPackage& package)
+{
+    const ProgramRegistration registration = RegistrationOf(package);
+
+    // The file classes, and the endings that name them.
+    for (const QString& key : modRegTools::GetSubKeys(QString(), HKEY_CLASSES_ROOT)) {
+        if (key.startsWith(u'.') && registration.classes.contains(
+                                        modRegTools::GetString(key, QString(), QString(), HKEY_CLASSES_ROOT)))
+            modRegTools::DeleteKeyTree(key, HKEY_CLASSES_ROOT);
+    }
+    for (const QString& cls : registration.classes)
+        modRegTools::DeleteKeyTree(cls, HKEY_CLASSES_ROOT);
+
+    // The desktop's entries, with the MIME types they open.
+    QStringList types;
+    for (const QString& entry : registration.entries) {
+        QStringList lines;
+        if (sys::ReadTextLines(entry, &lines))
+            types += EntryKey(lines, QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+        sys::DeleteOneFile(entry);
     }
 
     // The MIME packages that describe only those types; the desktop's
@@ -309,24 +360,67 @@ void UnregisterProgramFileTypes(const CPackage& package)
         shell::StartProgram(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")});
 }
 
+void HandOverProgramFileTypes(const CPackage& package, const CPackage& heir)
+{
+    if (heir.EXEFile.isEmpty() || heir.InstalledIn.isEmpty())
+        return;
+    const QString heirProgram = ProgramPath(heir);
+    const ProgramRegistration registration = RegistrationOf(package);
+
+    // The classes open with the heir's program and show its icon.
+    for (const QString& cls : registration.classes) {
+        const QString commandKey = cls + QStringLiteral("\\Shell\\Open\\Command");
+        QString rest;
+        CommandProgram(modRegTools::GetString(commandKey, QString(), QString(), HKEY_CLASSES_ROOT), false,
+                       &rest);
+        modRegTools::SaveString(commandKey, QString(), u'"' + heirProgram + u'"' + rest, HKEY_CLASSES_ROOT);
+        const QString iconKey = cls + QStringLiteral("\\DefaultIcon");
+        if (IsProgram(modRegTools::GetString(iconKey, QString(), QString(), HKEY_CLASSES_ROOT), package))
+            modRegTools::SaveString(iconKey, QString(), heirProgram, HKEY_CLASSES_ROOT);
+    }
+
+    // The desktop's entries start it.
+    for (const QString& entry : registration.entries) {
+        QStringList lines;
+        if (!sys::ReadTextLines(entry, &lines))
+            continue;
+        QString rest;
+        CommandProgram(EntryKey(lines, QStringLiteral("Exec")), true, &rest);
+        SetEntryKey(entry, QStringLiteral("Exec"), ExecLine({heirProgram}) + EntryValue(rest));
+    }
+}
+
 namespace {
+
+// The package's link files in a folder tree, with the folder that holds each.
+QList<sys::FolderEntry> LinkFilesIn(const QString& suffix, const QString& folder)
+{
+    QList<sys::FolderEntry> links;
+    if (suffix.isEmpty() || folder.isEmpty())
+        return links;
+    sys::Walk(folder, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
+        if (entry.name.startsWith(u'.') || (entry.isDir && entry.isSymLink))
+            return sys::WalkOn::SkipFolder;
+        if (!entry.isDir && IsLinkName(entry.name, suffix))
+            links << entry;
+        return sys::WalkOn::Next;
+    });
+    return links;
+}
+
+} // namespace
 
 // A folder below the start folder that held only the package's links (a
 // start-menu group) goes with them; the start folder itself (the menu, the
 // desktop) always stays.
-void DeleteLinkFilesIn(const QString& suffix, const QString& folder)
+void DeleteLinkFiles(const QString& suffix, const QString& folder)
 {
     QStringList emptied; // folders below the start folder that held deleted links
-    sys::Walk(folder, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
-        if (entry.name.startsWith(u'.') || (entry.isDir && entry.isSymLink))
-            return sys::WalkOn::SkipFolder;
-        if (!entry.isDir && IsLinkName(entry.name, suffix) && sys::DeleteOneFile(entry.path)) {
-            const QString parent = sys::FolderOf(entry);
-            if (parent != sys::NativePath(folder) && !emptied.contains(parent))
-                emptied << parent;
-        }
-        return sys::WalkOn::Next;
-    });
+    for (const sys::FolderEntry& link : LinkFilesIn(suffix, folder)) {
+        const QString parent = sys::FolderOf(link);
+        if (sys::DeleteOneFile(link.path) && parent != sys::NativePath(folder) && !emptied.contains(parent))
+            emptied << parent;
+    }
     // A folder's content first: a longer path never holds a shorter one.
     std::sort(emptied.begin(), emptied.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -334,12 +428,24 @@ void DeleteLinkFilesIn(const QString& suffix, const QString& folder)
         sys::RemoveEmptyFolder(emptiedFolder);
 }
 
-} // namespace
-
-void DeleteLinkFiles(const QString& suffix, const QString& folder)
+QStringList LinkFolders()
 {
-    if (!suffix.isEmpty() && !folder.isEmpty())
-        DeleteLinkFilesIn(suffix, folder);
+    QStringList folders;
+    for (const int32_t id : {sys::CSIDL_COMMON_STARTMENU, sys::CSIDL_STARTMENU,
+                             sys::CSIDL_COMMON_DESKTOPDIRECTORY, sys::CSIDL_DESKTOPDIRECTORY})
+        folders << sys::SpecialFolderPath(id, false);
+    return folders;
+}
+
+void NameLinksOfOtherVersions(const CPackage& package)
+{
+    for (const auto& other : modSetup::OtherVersions(package)) {
+        const QString name = EntryValue(modSetup::CaptionAmongVersions(*other));
+        for (const QString& folder : LinkFolders()) {
+            for (const sys::FolderEntry& link : LinkFilesIn(GetLinkSuffix(*other), folder))
+                SetEntryKey(link.path, QStringLiteral("Name"), name);
+        }
+    }
 }
 
 QString CreateLinkFile(const CPackage& package, const QString& folder)
@@ -349,7 +455,7 @@ QString CreateLinkFile(const CPackage& package, const QString& folder)
         modKorvi::CombinePath(folder, modTools::RemoveInvalidFileNameChars(package.Caption) + LinkExtension +
                                           GetLinkSuffix(package) + QStringLiteral(".desktop"));
     QStringList lines = {QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
-                         QStringLiteral("Name=") + EntryValue(package.Caption)};
+                         QStringLiteral("Name=") + EntryValue(modSetup::CaptionAmongVersions(package))};
     if (!package.InfoTip.isEmpty())
         lines.append(QStringLiteral("Comment=") + EntryValue(package.InfoTip));
     // The menu shows the product's icon from the theme, among the graphics programs.

@@ -132,8 +132,7 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
         }
         InstallProgramIcons(package);
         const QString key = UninstallRegistryKey(package);
-        modRegTools::SaveString(key, QStringLiteral("DisplayName"),
-                                package.Caption + QStringLiteral(" (Version ") + package.Version + u')',
+        modRegTools::SaveString(key, QStringLiteral("DisplayName"), package.CaptionWithVersion(),
                                 HKEY_LOCAL_MACHINE);
         modRegTools::SaveString(key, QStringLiteral("UninstallString"),
                                 u'"' + modSetup::SetupPath + modSetup::SetupProgramName +
@@ -204,22 +203,30 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             newPackage->RecordCreatedPath(folder);
     }
 
-    if (!newPackage && !registrationPending)
+    // What the versions of the product share (the settings, the file types
+    // its program registered, its icons) stays while another installed
+    // version remains, newest first, which then owns it; it goes with the last.
+    std::vector<std::shared_ptr<CPackage>> others;
+    if (!newPackage)
+        others = modSetup::OtherVersions(package);
+    const CPackage* heir = others.empty() ? nullptr : others.front().get();
+
+    if (!newPackage && !registrationPending && !heir)
         DeletePackageRegKeys(package);
 
     // Links, link class and application path.
     if (!registrationPending) {
         // Folders that do not exist hold no links and are not made for the search.
         const QString suffix = GetLinkSuffix(package);
-        for (const int32_t id : {sys::CSIDL_COMMON_STARTMENU, sys::CSIDL_STARTMENU,
-                                 sys::CSIDL_COMMON_DESKTOPDIRECTORY, sys::CSIDL_DESKTOPDIRECTORY})
-            DeleteLinkFiles(suffix, sys::SpecialFolderPath(id, false));
+        for (const QString& folder : LinkFolders())
+            DeleteLinkFiles(suffix, folder);
         if (!package.EXEFile.isEmpty()) {
             UnregisterLinkClass(package);
             UnregisterAppPath(package);
         }
-        // The program's own file types and icons go with its last version.
-        if (!newPackage) {
+        if (heir) {
+            HandOverProgramFileTypes(package, *heir);
+        } else if (!newPackage) {
             UnregisterProgramFileTypes(package);
             RemoveProgramIcons(package);
         }
@@ -283,8 +290,11 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             RemoveEmptyFolders(folder, !sys::IsInsideFolder(folder, package.InstalledIn, true));
     }
 
-    if (!newPackage)
+    if (!newPackage) {
         modSetup::HandOverCreatedPaths(package);
+        // A version left alone is named by its caption again.
+        NameLinksOfOtherVersions(package);
+    }
 
     // What stayed.
     if (!newPackage) {

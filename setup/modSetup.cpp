@@ -399,10 +399,38 @@ std::shared_ptr<CPackage> PackageOwningFolder(const QString& folder)
             continue;
         const auto package = InstalledPackage(key);
         if (package && !package->InstalledIn.isEmpty() &&
-            sys::IsInsideFolder(folder, package->InstalledIn, true))
+            sys::IsInsideFolderOnDisk(folder, package->InstalledIn, true))
             return package;
     }
     return nullptr;
+}
+
+std::vector<std::shared_ptr<CPackage>> OtherVersions(const CPackage& package)
+{
+    std::vector<std::shared_ptr<CPackage>> others;
+    if (package.Name.isEmpty())
+        return others;
+    for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
+        if (key.compare(package.PackageKey(), Qt::CaseInsensitive) == 0 ||
+            modRegTools::GetString(modInstall::PackagesKey + u'\\' + key, QStringLiteral("Product"),
+                                   QString(), HKEY_LOCAL_MACHINE)
+                    .compare(package.Name, Qt::CaseInsensitive) != 0)
+            continue;
+        auto other = InstalledPackage(key);
+        if (other && !modRegTools::GetString(modInstall::UninstallRegistryKey(*other),
+                                             QStringLiteral("UninstallString"), QString(), HKEY_LOCAL_MACHINE)
+                          .isEmpty())
+            others.push_back(std::move(other));
+    }
+    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+        return modVersion::ComparePackageVersions(a->Version, b->Version) > 0;
+    });
+    return others;
+}
+
+QString CaptionAmongVersions(const CPackage& package)
+{
+    return OtherVersions(package).empty() ? package.Caption : package.CaptionWithVersion();
 }
 
 void HandOverCreatedPaths(const CPackage& package)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CPackage;
 
@@ -104,6 +105,14 @@ bool StartRegisteredProgram(const QString& program);
 // would overwrite its files and take them with its own removal. None when
 // no other package owns the folder.
 std::shared_ptr<CPackage> PackageOwningFolder(const QString& folder);
+// The other versions of the package's product that are installed and
+// registered (their uninstall entry exists), newest first. A version whose
+// installation has not registered it yet does not count.
+std::vector<std::shared_ptr<CPackage>> OtherVersions(const CPackage& package);
+// The package's caption as the user reads it where versions of its product
+// stand side by side (menu entries, the maintenance page): with its version
+// while another version is installed, else alone.
+QString CaptionAmongVersions(const CPackage& package);
 // Hands the folders the package made and that still hold something (a menu
 // folder that another version's link shares) to the other installed
 // packages, so that the last of them to go takes them away when empty.

@@ -154,6 +154,23 @@ bool IsInsideFolder(const QString& path, const QString& folder, bool orSame)
     return p.startsWith(f.endsWith(u'/') ? f : f + u'/');
 }
 
+bool IsInsideFolderOnDisk(const QString& path, const QString& folder, bool orSame)
+{
+    struct stat wanted;
+    if (path.isEmpty() || !StatPath(folder, &wanted) || !S_ISDIR(wanted.st_mode))
+        return IsInsideFolder(path, folder, orSame);
+    QString current = AbsolutePath(path);
+    for (bool itself = true;; itself = false) {
+        struct stat st;
+        if (StatPath(current, &st) && st.st_dev == wanted.st_dev && st.st_ino == wanted.st_ino)
+            return orSame || !itself;
+        const QString up = QFileInfo(current).absolutePath();
+        if (up == current)
+            return false;
+        current = up;
+    }
+}
+
 bool SamePath(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())

@@ -67,6 +67,13 @@ bool SameFile(const QString& a, const QString& b);
 // folder contains and is contained in nothing.
 bool IsInsideFolder(const QString& path, const QString& folder, bool orSame = false);
 
+// Whether path lies inside folder (with orSame: or is the folder itself) on
+// the disk: the folder is known by its identity (device and inode) among path
+// and the folders above it, so a link to the folder, or another mount of it,
+// counts as the folder. Parts of path not made yet are taken as written. A
+// folder that does not exist is compared as IsInsideFolder compares.
+bool IsInsideFolderOnDisk(const QString& path, const QString& folder, bool orSame = false);
+
 // Whether a and b are the same path, compared by the rule of IsInsideFolder:
 // whole text, case counting, after cleaning. The one "same path" check of the
 // program; "Reisen" and "reisen" are two folders. Two empty paths are the

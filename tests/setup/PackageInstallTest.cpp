@@ -89,10 +89,11 @@ protected:
             Write(medium + u'/' + QString::fromLatin1(name), Versioned(name, 3, 0));
     }
 
-    // What the start procedure does before the installation.
-    std::shared_ptr<CPackage> Prepare(const QString& description)
+    // What the start procedure does before the installation (into app
+    // unless told).
+    std::shared_ptr<CPackage> Prepare(const QString& description, const QString& folder = QString())
     {
-        auto p = LoadPackage(description, app);
+        auto p = LoadPackage(description, folder.isEmpty() ? app : folder);
         QDir().mkpath(p->PackagePath);
         QFile::copy(medium + "/setup.ini", p->PackagePath + "/setup.ini");
         modRegTools::SaveString(modInstall::PackageRegistryKey(*p), "Product", p->Name, HKEY_LOCAL_MACHINE);
@@ -103,9 +104,10 @@ protected:
     }
 
     // What the start procedure and the links page do around the installation.
-    std::shared_ptr<CPackage> Install(const QString& description, bool asUpdate = false)
+    std::shared_ptr<CPackage> Install(const QString& description, bool asUpdate = false,
+                                      const QString& folder = QString())
     {
-        auto p = Prepare(description);
+        auto p = Prepare(description, folder);
         modInstall::InstallPackage(*p, false, asUpdate);
         modInstall::CreateLinkFile(*p, startMenu + "/Tesmo");
         modInstall::CreateLinkFile(*p, desktop);
@@ -175,6 +177,23 @@ protected:
         for (QString& line : lines)
             line = Replace(line);
         return lines;
+    }
+
+    // What the editor installed in folder registers at its first start: its
+    // settings, and the album files' type in the store and on the desktop.
+    void FirstStartOfTheEditorIn(const QString& folder)
+    {
+        using registry::HKEY_CLASSES_ROOT;
+        const QString program = folder + "/korvo";
+        modRegTools::SaveString("Software\\Tesmo\\Korvi\\Main", "LibraryPath", Home() + "/Alben",
+                                HKEY_CURRENT_USER);
+        modRegTools::SaveLong("Software\\Tesmo\\Korvi\\Main", "FirstStart2", 0, HKEY_CURRENT_USER);
+        ASSERT_TRUE(modKorvi::RegisterDesktopFileType(folder + "/"));
+        modRegTools::SaveString(".kvb", "", modKorvi::AlbumFileClass, HKEY_CLASSES_ROOT);
+        modRegTools::SaveString(modKorvi::AlbumFileClass, "", "Album (Tesmo Korvi)", HKEY_CLASSES_ROOT);
+        modRegTools::SaveString(modKorvi::AlbumFileClass + "\\DefaultIcon", "", program, HKEY_CLASSES_ROOT);
+        modRegTools::SaveString(modKorvi::AlbumFileClass + "\\Shell\\Open\\Command", "",
+                                "\"" + program + "\" \"%1\"", HKEY_CLASSES_ROOT);
     }
 
     QStringList StoreWith(const QStringList& more) const
@@ -486,12 +505,7 @@ TEST_F(PackageInstallTest, TheUninstallTakesBackTheFileTypesTheProgramRegistered
 {
     using registry::HKEY_CLASSES_ROOT;
     Install(Description("3.0", Files30));
-    // The editor's first start.
-    ASSERT_TRUE(modKorvi::RegisterDesktopFileType(app + "/"));
-    modRegTools::SaveString(".kvb", "", modKorvi::AlbumFileClass, HKEY_CLASSES_ROOT);
-    modRegTools::SaveString(modKorvi::AlbumFileClass, "", "Album (Tesmo Korvi)", HKEY_CLASSES_ROOT);
-    modRegTools::SaveString(modKorvi::AlbumFileClass + "\\Shell\\Open\\Command", "",
-                            "\"" + app + "/korvo\" \"%1\"", HKEY_CLASSES_ROOT);
+    FirstStartOfTheEditorIn(app);
     // Another program's file type.
     const QString applications = sys::SpecialFolderPath(sys::CSIDL_PROGRAMS, true);
     const QString packages = sys::SpecialFolderPath(sys::CSIDL_APPDATA, true) + "/mime/packages";
@@ -545,6 +559,86 @@ TEST_F(PackageInstallTest, MenuEntriesShowTheProductsIconFromTheTheme)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(theme).path()))
         << Tree(QFileInfo(theme).path()).join(' ').toStdString();
 }
+
+// Two versions side by side share the product's settings (the library, the
+// first start done), the album files' type that the editor registered at
+// its first start, and the icons: the removal of either version leaves them
+// to the other, whose program then opens the album files, and the removal of
+// the last takes them away. The old version removed first to install the
+// new one ("Die bisherige Version deinstallieren") takes them with it, as
+// the page says: the new one is not installed yet.
+struct SharedRow {
+    const char* name;
+    const char* removed; // the version removed first: "3.0" or "3.1"
+    bool otherInstalled; // the other version is installed (else only begun)
+};
+
+void PrintTo(const SharedRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class SharedByVersionsTest : public PackageInstallTest, public ::testing::WithParamInterface<SharedRow> {};
+
+TEST_P(SharedByVersionsTest, StayWithTheVersionThatRemains)
+{
+    using registry::HKEY_CLASSES_ROOT;
+    const SharedRow row = GetParam();
+    const QString icons = " [file]\r\n  Name=icon48.png\r\n  DestinationName=tesmo-album.png\r\n"
+                          "  DestinationPath=*appdir*\\icons\\hicolor\\48x48\\apps\r\n [/file]\r\n";
+    Write(medium + "/icon48.png", "png");
+    const QString files = " [file]\r\n  Name=korvo\r\n [/file]\r\n" + icons;
+    const QString theme =
+        QFileInfo(sys::SpecialFolderPath(sys::CSIDL_COMMON_PROGRAMS, false)).path() + "/icons/hicolor";
+    const QString folders[] = {app, app + " 3.1"};
+    Install(Description("3.0", files));
+    // The editor of 3.0 started first.
+    FirstStartOfTheEditorIn(app);
+    if (row.otherInstalled)
+        Install(Description("3.1", files), false, folders[1]);
+    else
+        Prepare(Description("3.1", files), folders[1]);
+
+    const bool olderGoes = QString(row.removed) == "3.0";
+    UninstallCompletely(QString("Album_") + row.removed);
+    const QString stays = folders[olderGoes ? 1 : 0];
+    const QString library =
+        modRegTools::GetString("Software\\Tesmo\\Korvi\\Main", "LibraryPath", "<none>", HKEY_CURRENT_USER);
+    const QString command = modRegTools::GetString(modKorvi::AlbumFileClass + "\\Shell\\Open\\Command", "",
+                                                   "<none>", HKEY_CLASSES_ROOT);
+    if (!row.otherInstalled) {
+        EXPECT_EQ(library, "<none>");
+        EXPECT_EQ(command, "<none>");
+        EXPECT_FALSE(QFileInfo::exists(theme)) << Tree(theme).join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(modKorvi::DesktopEntryFile()));
+        return;
+    }
+    EXPECT_EQ(library, Home() + "/Alben");
+    EXPECT_EQ(modRegTools::GetLong("Software\\Tesmo\\Korvi\\Main", "FirstStart2", 1, HKEY_CURRENT_USER), 0);
+    EXPECT_EQ(Read(theme + "/48x48/apps/tesmo-album.png"), "png");
+    // The album files open with the program that stays.
+    EXPECT_EQ(modRegTools::GetString(".kvb", "", "", HKEY_CLASSES_ROOT), modKorvi::AlbumFileClass);
+    EXPECT_EQ(command, "\"" + stays + "/korvo\" \"%1\"");
+    EXPECT_EQ(modRegTools::GetString(modKorvi::AlbumFileClass + "\\DefaultIcon", "", "", HKEY_CLASSES_ROOT),
+              stays + "/korvo");
+    EXPECT_EQ(ExecArguments(Read(modKorvi::DesktopEntryFile())), QStringList{stays + "/korvo"});
+    EXPECT_TRUE(Read(modKorvi::DesktopEntryFile()).contains("/korvo\" %f\n"));
+    EXPECT_TRUE(QFile::exists(modKorvi::MimePackageFile()));
+
+    // The last version takes everything of the product away.
+    UninstallCompletely(QString("Album_") + (olderGoes ? "3.1" : "3.0"));
+    EXPECT_EQ(Store(), storeBefore);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(theme).path()))
+        << Tree(QFileInfo(theme).path()).join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(modKorvi::DesktopEntryFile()));
+    EXPECT_FALSE(QFile::exists(modKorvi::MimePackageFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoVersions, SharedByVersionsTest,
+                         ::testing::Values(SharedRow{"TheOlderGoesFirst", "3.0", true},
+                                           SharedRow{"TheNewerGoesFirst", "3.1", true},
+                                           SharedRow{"TheOlderGoesBeforeTheNewIsInstalled", "3.0", false}),
+                         [](const ::testing::TestParamInfo<SharedRow>& info) { return info.param.name; });
 
 // A file of the package that the user deleted by hand is gone as the
 // uninstall wants it: the removal is complete and says no file remained.

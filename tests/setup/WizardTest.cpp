@@ -12,7 +12,12 @@
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace setuptest;
@@ -222,11 +227,15 @@ TEST_F(Wizard, UpdateOverAnOlderVersion)
 // Installed beside another version, the new version is offered a folder of
 // its own; the other version's folder, or a folder inside it, is refused
 // with the reason, while the road that removes the other version first
-// keeps its folder. The removal of the old version then leaves the new one
-// whole, with its link.
+// keeps its folder; so is a link to the other version's folder. Side by
+// side, the menu entries and the maintenance page name each version. The
+// removal of the old version then leaves the new one whole, with its link,
+// which is named by the caption alone again.
 TEST_F(Wizard, TheParallelRoadKeepsEachVersionInAFolderOfItsOwn)
 {
     InstallFrom(medium);
+    const QString linked = Home() + "/Verknuepft";
+    ASSERT_TRUE(QFile::link(app, linked));
     const QString newer = Home() + "/medium31";
     MakeMedium(newer, "3.1");
 
@@ -251,7 +260,7 @@ TEST_F(Wizard, TheParallelRoadKeepsEachVersionInAFolderOfItsOwn)
     auto& path = Page<frmPath>();
     const QString own = app + " 3.1";
     EXPECT_EQ(path.txtPath.Text(), own);
-    for (const QString& typed : {app, app + "/", " " + app + "/Neu"}) {
+    for (const QString& typed : {app, app + "/", " " + app + "/Neu", linked, linked + "/Neu"}) {
         SCOPED_TRACE(typed.toStdString());
         const auto before = dialogs.Calls().size();
         dialogs.Answer(forms::vbOK);
@@ -273,17 +282,34 @@ TEST_F(Wizard, TheParallelRoadKeepsEachVersionInAFolderOfItsOwn)
     EXPECT_TRUE(Read(app + "/album.dat").startsWith("data 3.0"));
     EXPECT_TRUE(Read(own + "/album.dat").startsWith("data 3.1"));
 
+    // Each version's entries, in the menu and on the desktop, name it.
+    const auto entryName = [&](const QString& folder, const QString& version) {
+        const QByteArray entry = Read(folder + "/Mein Album.instavolink_Album_" + version + ".desktop");
+        return QString::fromUtf8(entry).section("\nName=", 1).section(u'\n', 0, 0);
+    };
+    for (const QString& folder : {startMenu + "/Tesmo", desktop}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(entryName(folder, "3_0"), "Mein Album (Version 3.0)");
+        EXPECT_EQ(entryName(folder, "3_1"), "Mein Album (Version 3.1)");
+    }
+
     // The old version goes; the new one stays whole.
     modSetup::ResetState();
     Start({"-m", "Album_3.0"});
+    auto& maintenance = Page<frmMaintenance>();
+    EXPECT_EQ(maintenance.lblChoose.Caption(),
+              "Bitte wählen Sie aus, was Sie mit Ihrer derzeitigen Installation von Mein Album (Version 3.0) "
+              "tun möchten.");
     dialogs.Answer(forms::vbYes);
-    Click(Page<frmMaintenance>().Command4);
+    Click(maintenance.Command4);
     Click(Page<frmFinished>().cmdNext);
     EXPECT_FALSE(QFileInfo::exists(app));
     EXPECT_EQ(Tree(own), (QStringList{"album.dat", "korvo"}));
     EXPECT_TRUE(Read(own + "/album.dat").startsWith("data 3.1"));
     EXPECT_TRUE(QFile::exists(startMenu + "/Tesmo/Mein Album.instavolink_Album_3_1.desktop"));
     EXPECT_FALSE(QFile::exists(startMenu + "/Tesmo/Mein Album.instavolink_Album_3_0.desktop"));
+    EXPECT_EQ(entryName(startMenu + "/Tesmo", "3_1"), "Mein Album");
+    EXPECT_EQ(entryName(desktop, "3_1"), "Mein Album");
     EXPECT_TRUE(modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE) ==
                 QStringList{"Album_3.1"});
 }
@@ -600,6 +626,34 @@ TEST_F(Wizard, ADamagedStatusIsToldKeptAndTheUninstallStillRemovesEveryFile)
     WaitForTheSetupToRemoveItself();
     EXPECT_FALSE(QFileInfo::exists(app)) << Tree(programs).join(' ').toStdString();
     EXPECT_EQ(Store(), storeBefore);
+}
+
+// The product's licence in its box on the licence page: every paragraph
+// flows in the box's width, so no line stands broken off from the paragraph
+// it belongs to (a line that the box wraps is the end of its paragraph).
+TEST_F(Wizard, TheLicenceFlowsInItsBox)
+{
+    QFile::remove(medium + "/eula.txt");
+    ASSERT_TRUE(QFile::copy(KORVI_SOURCE_DIR "/data/setup/eula.txt", medium + "/eula.txt"));
+    Start({"-ifp", medium});
+    Click(Page<frmStart>().cmdNext);
+    Click(Page<frmPath>().Command1);
+    auto& eula = Page<frmEULA>();
+    auto* box = qobject_cast<QPlainTextEdit*>(eula.txtEULA.Widget());
+    ASSERT_NE(box, nullptr);
+    Snap(eula, "licence");
+    QTextDocument* text = box->document();
+    ASSERT_GT(text->blockCount(), 10);
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        text->documentLayout()->blockBoundingRect(block); // laid out in the box's width
+        const bool wrapped = block.layout()->lineCount() > 1;
+        const bool followed = block.next().isValid() && !block.next().text().trimmed().isEmpty();
+        EXPECT_FALSE(wrapped && followed)
+            << "the box breaks \"" << block.text().toStdString() << "\", and its paragraph goes on in \""
+            << block.next().text().toStdString() << "\"";
+    }
+    Click(eula.cmdNo);
+    WaitForTheSetupToRemoveItself();
 }
 
 } // namespace

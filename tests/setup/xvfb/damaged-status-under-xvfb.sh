@@ -61,8 +61,8 @@ damage_told() {
     if [ -z "$place" ] || [ "$3x$4" = 417x385 ] || [ "$3x$4" = 417x329 ]; then
         fail "the setup's page comes without a word about the damaged status"
     else
-        key c ctrl                              # the message's text onto the clipboard
-        text=$("$xin" clipboard) || fail "the message gives no text to copy"
+        # The message's text onto the clipboard, once the setup has taken the key.
+        text=$(copied_text) || fail "the message gives no text to copy"
         grep -qF "status.ini" <<<"$text" && grep -qF "$said" <<<"$text" ||
             fail "the message does not tell what became of the status: $text"
         key Return

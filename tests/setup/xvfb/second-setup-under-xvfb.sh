@@ -21,8 +21,8 @@ refused() { # <process id> <picture name>
     wait_focus "Tesmo Setup" || fail "the second setup's message does not get the keyboard"
     settle
     picture "$2"
-    key c ctrl                                  # the message's text onto the clipboard
-    text=$("$xin" clipboard) || fail "the message gives no text to copy"
+    # The message's text onto the clipboard, once the setup has taken the key.
+    text=$(copied_text) || fail "the message gives no text to copy"
     grep -qF "Für Tesmo Korvi läuft bereits ein anderes Setup." <<<"$text" ||
         fail "the message does not tell that a setup runs already: $text"
     key Return

@@ -29,6 +29,10 @@
 #                         library, the visual effects), after which it has
 #                         registered the album files with the desktop, and
 #                         closes it with its own "Beenden"
+#   later_start_of_the_editor [<desktop entry>]   the same once the first
+#                         start is done: the editor greets no more and shows
+#                         its welcome page at once
+#   library_setting       the library folder the editor's settings name
 #   maintain <who> [<package key>]   starts the installed setup for the
 #                         maintenance of the product (Korvi_3.0 unless told),
 #                         as its uninstall entry does, as $maintain (watched
@@ -115,8 +119,7 @@ setup_message() {
         esac
         settle
         "$grab" "$shots/$SHOTS_PREFIX-message.png" 5000 >/dev/null 2>&1
-        "$xin" key c ctrl                   # the message's text onto the clipboard
-        message=$("$xin" clipboard)
+        message=$(copied_text)              # the message's text, once it has taken the key
         "$xin" key Return
         return 0
     done
@@ -176,8 +179,12 @@ close_finish() {
     [ -z "$setup_pid" ] || ended "$setup_pid"
 }
 
-first_start_of_the_editor() { # [<desktop entry>]
-    local entry=${1:-} program exec_line launcher korvo=
+# The installed editor started with the command of a desktop entry (the
+# first one found unless told), as the desktop starts it: $korvo, watched,
+# or false after a failure.
+start_the_editor() { # [<desktop entry>]
+    local entry=${1:-} program exec_line launcher
+    korvo=
     [ -n "$entry" ] || entry=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -name '*.instavolink_*.desktop' 2>/dev/null | head -1)
     # The program the entry starts: the last word of its command.
     exec_line=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null | head -1)
@@ -186,7 +193,7 @@ first_start_of_the_editor() { # [<desktop entry>]
     [ $# = 0 ] || [ ! -f "${!#}" ] || program=${!#}
     if [ -z "$entry" ] || [ -z "$program" ]; then
         fail "nothing installed (entry '$entry', program '$program')"
-        return
+        return 1
     fi
     # A medium with the viewer's runtime installs it beside the programs, for viewer albums.
     if [ -d "$MEDIUM/sysfiles" ]; then
@@ -194,7 +201,6 @@ first_start_of_the_editor() { # [<desktop entry>]
         got=$(cd "$(dirname "$program")/sysfiles" 2>/dev/null && find . -type f | sort)
         [ "$want" = "$got" ] || fail "the viewer's runtime is not installed beside the programs"
     fi
-    # The editor starts through its desktop entry, as the desktop starts it.
     eval "set -- $exec_line"
     "$@" &
     launcher=$!
@@ -205,41 +211,72 @@ first_start_of_the_editor() { # [<desktop entry>]
     done
     wait $launcher || fail "the desktop entry's command ended with exit status $?"
     [ -z "$korvo" ] || watch $korvo "the installed editor"
-    if [ -z "$korvo" ]; then
-        fail "the desktop entry did not start $program"
-    elif ! wait_for "Willkommen bei Tesmo Korvi" 60; then
+    [ -n "$korvo" ] || fail "the desktop entry did not start $program"
+    [ -n "$korvo" ]
+}
+
+# The installed editor's window, on its welcome page (its big "Alben
+# gestalten" button left of the middle); then closed with its own button,
+# "Beenden" at the right end of its title bar.
+the_editor_shows_its_welcome_page_and_ends() {
+    wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window"
+    settle
+    "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1 || fail "no picture of the editor"
+    set -- $("$grab" --area "$shots/$SHOTS_PREFIX-korvo.png" 450 350 40 30)
+    [ "${1:-0}" -gt 20 ] || fail "the installed editor does not show its welcome page"
+    lives
+    "$xin" click $(in_window "Tesmo Korvi" 970 14) || fail "no click on the editor's Beenden"
+    ended $korvo
+}
+
+first_start_of_the_editor() { # [<desktop entry>]
+    start_the_editor "$@" || return
+    if ! wait_for "Willkommen bei Tesmo Korvi" 60; then
         fail "no welcome dialog on the editor's first start"
         killed $korvo
-    else
-        # The personal library (the first line of the list of places), then
-        # the visual effects as proposed.
-        wait_focus "Willkommen bei Tesmo Korvi"
-        set -- $(window_place "Willkommen bei Tesmo Korvi")
-        "$xin" click $(($1 + 200)) $(($2 + 187)) || fail "no click"
-        "$xin" click $(($1 + 500)) $(($2 + 397)) || fail "no click"
-        wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
-        "$xin" key Return || fail "no key"
-        wait_gone "Visuelle Effekte" || fail "the visual effects stay"
-        # The installed editor's window, on its welcome page: its big
-        # "Alben gestalten" button left of the middle.
-        wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window after its first start"
-        settle
-        "$grab" "$shots/$SHOTS_PREFIX-korvo.png" 5000 >/dev/null 2>&1 || fail "no picture of the editor"
-        set -- $("$grab" --area "$shots/$SHOTS_PREFIX-korvo.png" 450 350 40 30)
-        [ "${1:-0}" -gt 20 ] || fail "the installed editor does not show its welcome page"
-        for f in "$HOME/.local/share/applications/tesmo-korvi.desktop" \
-            "$HOME/.local/share/mime/packages/tesmo-korvi.xml"; do
-            [ -f "$f" ] || fail "the editor's first start did not register $f"
-        done
-        grep -qs 'kvb' "$HOME/.local/share/mime/globs2" ||
-            fail "the desktop's MIME database does not know the album files after the editor's first start"
-        grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
-            fail "the editor's first start registered no file type in the settings store"
-        # Closed with its own button, "Beenden" at the right end of its title bar.
-        lives
-        "$xin" click $(in_window "Tesmo Korvi" 970 14) || fail "no click on the editor's Beenden"
-        ended $korvo
+        return
     fi
+    # The personal library (the first line of the list of places), then
+    # the visual effects as proposed.
+    wait_focus "Willkommen bei Tesmo Korvi"
+    set -- $(window_place "Willkommen bei Tesmo Korvi")
+    "$xin" click $(($1 + 200)) $(($2 + 187)) || fail "no click"
+    "$xin" click $(($1 + 500)) $(($2 + 397)) || fail "no click"
+    wait_focus "Visuelle Effekte" 60 || fail "no choice of the visual effects after the library"
+    "$xin" key Return || fail "no key"
+    wait_gone "Visuelle Effekte" || fail "the visual effects stay"
+    wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window after its first start"
+    for f in "$HOME/.local/share/applications/tesmo-korvi.desktop" \
+        "$HOME/.local/share/mime/packages/tesmo-korvi.xml"; do
+        [ -f "$f" ] || fail "the editor's first start did not register $f"
+    done
+    grep -qs 'kvb' "$HOME/.local/share/mime/globs2" ||
+        fail "the desktop's MIME database does not know the album files after the editor's first start"
+    grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
+        fail "the editor's first start registered no file type in the settings store"
+    the_editor_shows_its_welcome_page_and_ends
+}
+
+later_start_of_the_editor() { # [<desktop entry>]
+    local n
+    start_the_editor "$@" || return
+    # Its window comes without a greeting first.
+    for n in $(seq $((60 * 5 * screen_patience))); do
+        window_open "Willkommen bei Tesmo Korvi" || window_open "Tesmo Korvi" && break
+        sleep 0.2
+    done
+    if window_open "Willkommen bei Tesmo Korvi"; then
+        picture greeted-anew
+        fail "the editor greets the user anew, as on a first start"
+        killed $korvo
+        return
+    fi
+    the_editor_shows_its_welcome_page_and_ends
+}
+
+# The library the editor uses, as its settings name it.
+library_setting() {
+    sed -n 's/^"LibraryPath"=sz:"\(.*\)"$/\1/p' "$HOME/.config/tesmo/HKEY_CURRENT_USER.reg" 2>/dev/null
 }
 
 maintain() { # <who> [<package key>]

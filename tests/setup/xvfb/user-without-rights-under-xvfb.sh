@@ -51,8 +51,8 @@ if window_open "$title"; then
     killed $maintain
 else
     wait_focus "Tesmo Setup" || fail "the setup's message does not get the keyboard"
-    key c ctrl                                  # the message's text onto the clipboard
-    text=$("$xin" clipboard) || fail "the message gives no text to copy"
+    # The message's text onto the clipboard, once the setup has taken the key.
+    text=$(copied_text) || fail "the message gives no text to copy"
     for said in "Die Installation von Tesmo Korvi gehört dem System" "als Administrator" \
         "an der Installation wurde nichts verändert"; do
         grep -qF "$said" <<<"$text" || fail "the message does not say \"$said\": $text"
