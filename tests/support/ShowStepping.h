@@ -22,6 +22,10 @@ inline int StepOnAndOffVideos(int steps, const std::function<void()>& round)
     int made = 0;
     for (; made < steps && forms::IsLoaded<frmPresentation>(); ++made) {
         frmPresentation& show = forms::Instance<frmPresentation>();
+        if (QApplication::activeWindow() != show.Widget()) {
+            ADD_FAILURE() << "the show does not have the keyboard";
+            break;
+        }
         KeyWhereFocused(show.StepBase() <= 1 ? Qt::Key_Right : Qt::Key_Left);
         QElapsedTimer pause;
         pause.start();
