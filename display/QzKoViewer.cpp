@@ -30,6 +30,14 @@ QzKoViewer::QzKoViewer(forms::Container* host)
     UserControl.MouseMove = [this](int Button, int Shift, float X, float Y) {
         forms::Raise(MouseMove, Button, Shift, X, Y);
     };
+    // The video's face is part of the display: a click or a movement on it
+    // is one on the display, at that point.
+    VidPlayer.Face.MouseDown = [this](int Button, int Shift, float X, float Y) {
+        forms::Raise(MouseDown, Button, Shift, X + float(VidPlayer.Face.Left()), Y + float(VidPlayer.Face.Top()));
+    };
+    VidPlayer.Face.MouseMove = [this](int Button, int Shift, float X, float Y) {
+        forms::Raise(MouseMove, Button, Shift, X + float(VidPlayer.Face.Left()), Y + float(VidPlayer.Face.Top()));
+    };
     UserControl.KeyDown = [this](int& KeyCode, int Shift) { UserControl_KeyDown(KeyCode, Shift); };
     UserControl.KeyUp = [this](int& KeyCode, int Shift) { UserControl_KeyUp(KeyCode, Shift); };
     VidPlayer.PositionChanged = [this] { VidPlayer_PositionChanged(); };
@@ -42,6 +50,8 @@ QzKoViewer::QzKoViewer(forms::Container* host)
 QzKoViewer::~QzKoViewer()
 {
     UserControl.Resize = nullptr;
+    VidPlayer.Face.MouseDown = nullptr;
+    VidPlayer.Face.MouseMove = nullptr;
     VidPlayer.PositionChanged = nullptr;
     VidPlayer.Prepared = nullptr;
     tmrFunimation.OnTimer = nullptr;
@@ -102,15 +112,20 @@ void QzKoViewer::Redraw()
     UserControl_Paint();
 }
 
+// The display's keys are its host's, given through KeyDown and KeyUp; they
+// go no further, to the window around it neither, so that a window that
+// also hears the keys its other controls leave hears each key once.
 void QzKoViewer::UserControl_KeyDown(int& KeyCode, int Shift)
 {
     if (!busy_)
         forms::Raise(KeyDown, int16_t(KeyCode), int16_t(Shift));
+    KeyCode = 0;
 }
 
 void QzKoViewer::UserControl_KeyUp(int& KeyCode, int Shift)
 {
     forms::Raise(KeyUp, int16_t(KeyCode), int16_t(Shift));
+    KeyCode = 0;
 }
 
 void QzKoViewer::Unload()

@@ -76,6 +76,13 @@ frmPageView::frmPageView()
     tmrHideMouse.OnTimer = [this] { tmrHideMouse_Timer(); };
     tmrOSD.OnTimer = [this] { tmrOSD_Timer(); };
     VidPlayer.Face.SetVisible(false);
+    // A click on the playing video is one on its place on the page (it stops it).
+    VidPlayer.Face.MouseDown = [this](int b, int s, float x, float y) {
+        Form_MouseDown(b, s, x + float(VidPlayer.Face.Left()), y + float(VidPlayer.Face.Top()));
+    };
+    VidPlayer.Face.MouseMove = [this](int b, int s, float x, float y) {
+        Form_MouseMove(b, s, x + float(VidPlayer.Face.Left()), y + float(VidPlayer.Face.Top()));
+    };
     VidPlayer.PositionChanged = [this] { VidPlayer_PositionChanged(); };
     VidPlayer.Prepared = [this] { VidPlayer_Prepared(); };
 }

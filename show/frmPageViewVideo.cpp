@@ -66,12 +66,14 @@ void frmPageView::ShowVideoAt(int32_t PhotoIndex)
     const QRect area = PageArea();
     const int32_t cellX = currentPage_.PhotoLeft(PhotoIndex), cellY = currentPage_.PhotoTop(PhotoIndex);
     const int32_t cellW = currentPage_.PhotoWidth(PhotoIndex), cellH = currentPage_.PhotoHeight(PhotoIndex);
-    // The cell is wiped down to the paper.
+    // The video's box is wiped down to the paper; the caption above or
+    // beneath it stays.
     if (cellW > 0 && cellH > 0) {
         COffScreenDC wipe;
         PaperBehindCell(PhotoIndex, wipe);
-        gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY - 10, cellW, cellH + 20, wipe.hdc(),
-                    0, 0, gdi::SRCCOPY);
+        const int32_t boxTop = currentPage_.PhotoInnerTop(PhotoIndex);
+        gdi::BitBlt(WindowDC(), area.left() + cellX, area.top() + cellY + boxTop, cellW,
+                    currentPage_.PhotoInnerHeight(PhotoIndex) + 1, wipe.hdc(), 0, boxTop + 10, gdi::SRCCOPY);
         RefreshWindow();
     }
     // The player centred on the item's picture area, at the item's size.

@@ -478,6 +478,23 @@ void frmPresentation::Viewer_KeyDown(int16_t KeyCode, int16_t Shift)
     catchUp_ = false;
 }
 
+void frmPresentation::Form_KeyDown(int& KeyCode, int Shift)
+{
+    // Keys typed into the caption's edit box are its own.
+    if (Unloading || txtEdit.Visible())
+        return;
+    Viewer_KeyDown(int16_t(KeyCode), int16_t(Shift));
+    KeyCode = 0;
+}
+
+void frmPresentation::Form_KeyUp(int& KeyCode, int Shift)
+{
+    if (Unloading || txtEdit.Visible())
+        return;
+    Viewer_KeyUp(int16_t(KeyCode), int16_t(Shift));
+    KeyCode = 0;
+}
+
 void frmPresentation::HandleKey(int16_t KeyCode, int16_t Shift)
 {
     // Without editing, and while a photo arrives, only the keys that step,

@@ -129,6 +129,11 @@ public:
     void Form_Unload(int& Cancel) override;
     void Form_Activate() override;
     void Form_Resize() override;
+    // Keys that the control with the focus leaves (the video's face, the
+    // form itself) go to the display's handlers: the show hears its keys
+    // wherever the user clicked.
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
 
     // The album the show plays (its host's).
     AlbumDocument& Album() const;

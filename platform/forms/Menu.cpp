@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidgetAction>
+#include <utility>
 
 namespace forms {
 
@@ -221,11 +222,21 @@ void Menu::Fill(const Menu* defaultItem)
     QMenu* popup = popup_.get();
     popup->clear();
     popup->setTitle(caption_);
+    // A separator shows only between two groups of shown items: where the
+    // items between two separators are hidden, one of them stays.
+    QAction* separatorDue = nullptr;
     for (Menu* item : items_) {
         item->Apply(defaultItem);
         if (!item->visible_)
             continue;
-        if (item->ownerDraw_ && !item->IsSeparator()) {
+        if (item->IsSeparator()) {
+            if (!popup->actions().isEmpty())
+                separatorDue = item->action_.get();
+            continue;
+        }
+        if (separatorDue)
+            popup->addAction(std::exchange(separatorDue, nullptr));
+        if (item->ownerDraw_) {
             // An owner-drawn item stands in for the item's action.
             auto* widgetAction = new QWidgetAction(popup);
             widgetAction->setEnabled(item->enabled_);

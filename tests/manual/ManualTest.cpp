@@ -10,6 +10,7 @@
 #include "platform/forms/Beep.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/help/HelpFile.h"
+#include "support/FocusInput.h"
 #include "support/ProductIcon.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -133,6 +134,39 @@ TEST_F(Manual, CommandLineChoosesTheTopicAndWhetherTheWindowStaysOnTop)
                   QByteArray(c.page).startsWith("-a"));
         EXPECT_EQ(window.TopMost(), c.onTop);
         EXPECT_TRUE(window.Visible());
+        forms::Unload<frmHelp>();
+        forms::DoEvents();
+    }
+}
+
+// Esc and Ctrl+W close the manual wherever the user clicked into it (it may
+// lie above a full-screen show, without a frame to close it by); other keys
+// leave it open.
+TEST_F(Manual, EscAndCtrlWCloseTheManualFromWhereTheKeyboardIs)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, true},
+        {"W alone", Qt::Key_W, Qt::NoModifier, false},
+        {"Shift+Esc", Qt::Key_Escape, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmHelp& window = Open(QStringLiteral("-a usage_show"));
+        help::WebBrowser* browser = window.Browser.Browser();
+        ASSERT_NE(browser, nullptr);
+        // A click into the page being read, away from its links.
+        QWidget* page = browser->Widget();
+        testsupport::ClickWhereSeen(page, QPoint(page->width() - 20, page->height() - 20));
+        testsupport::KeyWhereFocused(c.key, c.mods);
+        forms::DoEvents();
+        EXPECT_EQ(forms::IsLoaded<frmHelp>(), !c.closes);
         forms::Unload<frmHelp>();
         forms::DoEvents();
     }

@@ -14,6 +14,7 @@
 #include "shell/frmEmpty.h"
 #include "show/frmPageView.h"
 #include "show/modPageView.h"
+#include "support/FocusInput.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
 #include "support/TestHome.h"
@@ -690,6 +691,37 @@ TEST_F(PageView, AVideoOpensWhileKeysAct)
         view.CloseMe(false);
         QApplication::processEvents();
     }
+}
+
+// A video playing on its page keeps its caption whole beneath it, and a
+// second click on it, where it plays, stops it there.
+TEST_F(PageView, ASecondClickOnThePlayingVideoStopsIt)
+{
+    MakeAlbum("bvv");
+    ShownAlbum.Photos()[1]->ItemType = 1;
+    ShownAlbum.Photos()[1]->SetFileName(videotest::Clip({testclips::Codec::MjpegAvi, 250, 25, 160, 120}));
+    ShownAlbum.Photos()[1]->Caption = QStringLiteral("Am Teich");
+    frmPageView& view = Open(1);
+    const CPage& page = view.CurrentPage();
+    const QRect area = view.PageArea();
+    // The cell's caption beneath the video's box.
+    const QRect caption(area.left() + page.PhotoLeft(1),
+                        area.top() + page.PhotoTop(1) + page.PhotoInnerTop(1) + page.PhotoInnerHeight(1) + 2,
+                        page.PhotoWidth(1), page.PhotoHeight(1) - page.PhotoInnerHeight(1) + 8);
+    const QImage before = view.WindowPicture().Surface().copy(caption);
+    Click(QPoint(area.left() + page.PhotoLeft(1) + 20, area.top() + page.PhotoTop(1) + 20));
+    ASSERT_TRUE(testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
+        << "the video did not come";
+    EXPECT_EQ(view.WindowPicture().Surface().copy(caption), before) << "the caption is not whole while it plays";
+
+    const forms::PictureBox& face = view.VidPlayer.Face;
+    testsupport::ClickWhereSeen(view.ClientWidget(),
+                                QPoint(face.Left() + face.Width() / 2, face.Top() + face.Height() / 2));
+    EXPECT_EQ(view.VideoPhotoIndex(), 0) << "the second click did not stop the video";
+    EXPECT_FALSE(face.Visible());
+    EXPECT_EQ(Shown(), 1) << "a click on a video turns no page";
+    view.CloseMe(false);
+    QApplication::processEvents();
 }
 
 TEST_F(PageView, TheIconBarSwitchesBetweenOneAndTwoPagesAndToTheShow)

@@ -13,6 +13,7 @@
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
+#include "support/FocusInput.h"
 #include "support/ShowStepping.h"
 #include "support/TestHome.h"
 
@@ -22,7 +23,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
-#include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -75,14 +75,7 @@ protected:
         video->Animation = effect;
         album_.AppendPhoto(video);
     }
-    static void Key(int key)
-    {
-        QWidget* surface = forms::Instance<frmPresentation>().Viewer.UserControl.Widget();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(surface, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(surface, &release);
-    }
+    static void Key(int key) { testsupport::KeyWhereFocused(key); }
     static QColor Middle(QzKoViewer& v)
     {
         return QColor(v.UserControl.Surface().pixel(v.ViewWidth() / 2, v.ViewHeight() / 2));
@@ -95,6 +88,9 @@ protected:
         frmPresentation& show = forms::Instance<frmPresentation>();
         show.Move(0, 0, 640, 480);
         show.Viewer.UserControl.Move(0, 0, 640, 480);
+        // Shown as the editor shows it, with the keyboard.
+        show.Show();
+        testsupport::GiveKeyboardTo(show.Widget());
         return show;
     }
 
@@ -396,13 +392,8 @@ TEST_F(ShowSteps, KeysPressedWhileTheVideoAheadPreparesActAtOnce)
             if (pressed || !v.VidPlayer.Preparing())
                 return;
             pressed = true;
-            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
-            QApplication::sendEvent(v.UserControl.Widget(), &press);
+            Key(c.key);
             openAfter = forms::IsLoaded<frmPresentation>();
-            if (openAfter) {
-                QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
-                QApplication::sendEvent(v.UserControl.Widget(), &release);
-            }
         });
         watch.start();
         ASSERT_TRUE(videotest::RunUntil([&] { return pressed; }, 10000))
@@ -491,6 +482,65 @@ TEST_F(ShowSteps, AVideoNotOpenedAheadOpensWhileKeysAct)
             forms::Unload<frmPresentation>();
             QApplication::processEvents();
         }
+}
+
+// A click on a playing video acts as one on a photo (the left button steps
+// on, the middle one back, the right one opens the show's menu), and however
+// the click left the focus, the show hears the next key given to it.
+TEST_F(ShowSteps, AClickOnAPlayingVideoLeavesTheShowItsKeys)
+{
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        int32_t afterClick; // the item on screen after the click
+        int key;
+        int32_t afterKey; // 0: the key ended the show
+    };
+    const Case cases[] = {
+        {"a left click steps on, Esc ends the show", Qt::LeftButton, 3, Qt::Key_Escape, 0},
+        {"a middle click steps back, Esc ends the show", Qt::MiddleButton, 1, Qt::Key_Escape, 0},
+        {"a right click opens the menu, Esc then ends the show", Qt::RightButton, 2, Qt::Key_Escape, 0},
+        {"a right click opens the menu, Right then steps on", Qt::RightButton, 2, Qt::Key_Right, 3},
+    };
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 250, 25, 160, 120});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        album_.ClearPhotos();
+        AddPhoto(Qt::red, 0);
+        AddVideo(clip);
+        album_.PhotoAt(2)->AutoShowNext = 0; // the show stays on it until told
+        AddPhoto(Qt::blue, 0);
+        frmPresentation& show = Start();
+        show.ShowPhoto(2, false, false, false, false);
+        QzKoViewer& v = show.Viewer;
+        ASSERT_TRUE(videotest::RunUntil(
+            [&] { return show.ActivePhoto == 2 && v.VidPlayer.AmPlaying() && v.VidPlayer.Face.Visible(); }, 10000))
+            << "the video did not play";
+        bool menuShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                menuShown = true;
+                menu->close();
+            }
+        });
+        const forms::PictureBox& face = v.VidPlayer.Face;
+        testsupport::ClickWhereSeen(v.UserControl.Widget(),
+                                    QPoint(face.Left() + face.Width() / 2, face.Top() + face.Height() / 2), c.button);
+        EXPECT_EQ(menuShown, c.button == Qt::RightButton);
+        ASSERT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == c.afterClick && !v.LoadPending(); }, 10000))
+            << "item " << show.ActivePhoto << " is on screen after the click";
+        testsupport::GiveKeyboardTo(show.Widget());
+        testsupport::KeyWhereFocused(c.key);
+        if (c.afterKey == 0) {
+            EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "the key did not end the show";
+        } else {
+            EXPECT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == c.afterKey; }, 10000))
+                << "the key did not step on";
+        }
+        if (forms::IsLoaded<frmPresentation>())
+            forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
 }
 
 // A large photo reaches the show drawn at its size by the worker that reads

@@ -4,17 +4,16 @@
 // showing its first frames, playing, ending.
 #include "platform/forms/Form.h"
 #include "show/frmPresentation.h"
+#include "support/FocusInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QWidget>
 #include <functional>
 
 namespace testsupport {
 
 // Presses Right on the first item and Left on every other (the item the
-// show is on or stepping onto), `steps` times, with a pause between the
+// show is on or stepping onto), where the keyboard is, `steps` times, with a pause between the
 // steps that goes round from none to a few frames of a video; `round` runs
 // before each round of events (a test's clock goes on there). Returns the
 // steps made: fewer when the show ended.
@@ -23,12 +22,11 @@ inline int StepOnAndOffVideos(int steps, const std::function<void()>& round)
     int made = 0;
     for (; made < steps && forms::IsLoaded<frmPresentation>(); ++made) {
         frmPresentation& show = forms::Instance<frmPresentation>();
-        const int key = show.StepBase() <= 1 ? Qt::Key_Right : Qt::Key_Left;
-        QWidget* surface = show.Viewer.UserControl.Widget();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(surface, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(surface, &release);
+        if (QApplication::activeWindow() != show.Widget()) {
+            ADD_FAILURE() << "the show does not have the keyboard";
+            break;
+        }
+        KeyWhereFocused(show.StepBase() <= 1 ? Qt::Key_Right : Qt::Key_Left);
         QElapsedTimer pause;
         pause.start();
         const int ms = made * 7 % 90;

@@ -215,3 +215,36 @@ TEST(Menu, BottomAlignedPopupEndsAtThePoint)
     EXPECT_EQ(shownAt.left(), point.x());
     EXPECT_EQ(shownAt.top() + shownAt.height(), point.y());
 }
+
+// A separator shows only between two groups of shown items: hidden items
+// never leave two separators in a row, nor one at the menu's top or end.
+TEST(Menu, SeparatorsStandOnlyBetweenShownItems)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> hidden; // of the items A, B, C, D
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"all shown", {}, {"A", "-", "B", "C", "-", "D"}},
+        {"the group between two separators hidden", {1, 2}, {"A", "-", "D"}},
+        {"the first group hidden", {0}, {"B", "C", "-", "D"}},
+        {"the last group hidden", {3}, {"A", "-", "B", "C"}},
+        {"all but one group hidden", {0, 3}, {"B", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        Menu popup{&form, QStringLiteral("Kontext")};
+        Menu a{&popup, QStringLiteral("A")};
+        Menu first{&popup, QStringLiteral("-")};
+        Menu b{&popup, QStringLiteral("B")};
+        Menu cItem{&popup, QStringLiteral("C")};
+        Menu second{&popup, QStringLiteral("-")};
+        Menu d{&popup, QStringLiteral("D")};
+        Menu* items[] = {&a, &b, &cItem, &d};
+        for (const int i : c.hidden)
+            items[i]->SetVisible(false);
+        EXPECT_EQ(Texts(popup.BuildPopup()), c.shown);
+    }
+}

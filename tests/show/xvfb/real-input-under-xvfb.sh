@@ -363,21 +363,7 @@ wait_focus "Album-Show" || fail "the show of the album Schluss does not have the
 settle
 key End
 sleep 0.1
-key Escape
-escaped=$(date +%s%N)                           # the key went out as the helper ended
-# The time of the first look at the screen that finds the show gone (a
-# look takes a while on a busy machine: it counts from its start, when it
-# asks the X server).
-took=
-while [ $((($(date +%s%N) - escaped) / 1000000)) -lt $((5000 * screen_patience)) ]; do
-    look=$(date +%s%N)
-    window_open "Album-Show" || { took=$(((look - escaped) / 1000000)); break; }
-done
-if [ -z "$took" ]; then
-    fail "Esc right after End onto a video did not end the show"
-elif [ "$took" -gt 500 ]; then
-    fail "Esc right after End onto a video ended the show only after $took ms"
-fi
+esc_ends_show "right after End onto a video"
 wait_focus "Schluss - Tesmo Korvi" || fail "the editor did not get the keyboard back from the show ended by Esc"
 
 killed $korvo

@@ -3,7 +3,7 @@
 #   page_view_from_show   opens the page view with its icon in the show's
 #                         bar (top right: two pages), waits until it has the
 #                         keyboard and holds still, and pictures it as "pages"
-#   covers_screen, menu_button_like_right_click: see below
+#   covers_screen, menu_button_like_right_click, esc_ends_show: see below
 page_view_from_show() {
     local width
     read -r width _ <<<"$(screen_size)"
@@ -73,5 +73,27 @@ menu_button_like_right_click() { # <menu's title>
         fi
     else
         fail "a right click on the show opened no menu"
+    fi
+}
+
+# esc_ends_show <what>: Esc, and the show is gone within half a second of
+# it. The time counts from the key (gone out as the helper ended) to the
+# start of the first look at the screen that finds the show gone: a look
+# takes a while on a busy machine, and it asks the X server at its start.
+esc_ends_show() { # <what>
+    local escaped look took=
+    key Escape
+    escaped=$(date +%s%N)
+    while [ $((($(date +%s%N) - escaped) / 1000000)) -lt $((5000 * screen_patience)) ]; do
+        look=$(date +%s%N)
+        window_open "Album-Show" || {
+            took=$(((look - escaped) / 1000000))
+            break
+        }
+    done
+    if [ -z "$took" ]; then
+        fail "Esc $1 did not end the show"
+    elif [ "$took" -gt 500 ]; then
+        fail "Esc $1 ended the show only after $took ms"
     fi
 }
