@@ -28,6 +28,11 @@
 
 // What the album document asks of the window that shows it. Every call has a
 // quiet answer, the one a document without windows gets.
+namespace modKorvi {
+class CreatedPaths;
+class ReplacedAlbum;
+} // namespace modKorvi
+
 class AlbumView {
 public:
     virtual ~AlbumView() = default;
@@ -286,12 +291,13 @@ public:
     // takes into Hold the hold of the album of that name there, which the
     // caller keeps until its copy is done, so that no editor opens that album
     // meanwhile; when another editor has it open, the user is told as the open
-    // does. When anything of an album of that name is there, asks Question and
-    // after "Ja" moves that album whole into the trash, so that nothing of it
-    // mixes with the copy. False, with nothing changed, when the copy must not
-    // go ahead.
-    bool MakeWayForAlbum(const QString& AlbumFile, const QString& Question,
-                         std::shared_ptr<sys::FileLock>& Hold);
+    // does. When anything of an album of that name is there, or a file of
+    // AlsoInTheWay that the copy would write, asks Question and after "Ja"
+    // sets all of it aside into Replaced, so that nothing of it mixes with
+    // the copy: it goes only when Replaced is finished, and comes back
+    // otherwise. False, with nothing changed, when the copy must not go ahead.
+    bool MakeWayForAlbum(const QString& AlbumFile, const QStringList& AlsoInTheWay, const QString& Question,
+                         std::shared_ptr<sys::FileLock>& Hold, modKorvi::ReplacedAlbum& Replaced);
     // What stands in the way of an album copied to AlbumFile: the files of the
     // album of that name (modKorvi::TakenAlbumFiles), and AlbumFile itself where
     // its name ends otherwise than in ".kvb".
@@ -347,21 +353,29 @@ public:
 
     // ------------------------------------------------------------ export
     // Where an export writes: the album file Folder/Name.kvb and its photos
-    // folder Folder/Name_Photos.
+    // folder Folder/Name_Photos; Written notes each path it makes there just
+    // before it is written.
     struct ExportTarget {
         QString Folder, Name, AlbumFile, PhotosFolder;
+        std::shared_ptr<modKorvi::CreatedPaths> Written;
+        void Note(const QString& Path) const;
+        void NoteAlbumFiles() const;
     };
-    static ExportTarget ExportTargetOf(const QString& Path, const QString& FileName);
+    static ExportTarget ExportTargetOf(const QString& Path, const QString& FileName,
+                                       std::shared_ptr<modKorvi::CreatedPaths> Written = nullptr);
     // The open album's own files are never the copy's: true, after telling the
     // user, when the target is the album's own file or photos folder.
     bool ExportTargetIsOwn(const ExportTarget& Target);
     // Makes way for the copy at Target (MakeWayForAlbum): an album of that
-    // name in the folder is replaced only after a Yes; Hold keeps the target.
-    bool MakeWayForExport(const ExportTarget& Target, std::shared_ptr<sys::FileLock>& Hold);
+    // name in the folder, and for a viewer album (WithViewer) a file where its
+    // viewer or AutoPlay start goes, is replaced only after a Yes and set
+    // aside into Replaced until the copy is whole; Hold keeps the target.
+    bool MakeWayForExport(const ExportTarget& Target, bool WithViewer, bool CreateAutoPlay,
+                          std::shared_ptr<sys::FileLock>& Hold, modKorvi::ReplacedAlbum& Replaced);
     // The album's files as they are, the thumbnail strip with them unless
     // WithStrip is false; FromMemory writes the album file from memory
-    // instead, after its photos folder. Replace: an album file there is replaced.
-    bool ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool Replace, bool WithStrip);
+    // instead, after its photos folder. An album there was set aside before.
+    bool ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool WithStrip);
     // The values that would defer to this computer's settings are written out.
     void FixLocalDefaults();
     // Every file of the items into the copy's photos folder under a free name,
@@ -392,10 +406,6 @@ public:
     // the page-view skin and the cover design, each checked. Empty when all
     // of it arrived; else for the user what could not be copied and why.
     QString AddViewerFiles(const ExportTarget& Target) const;
-    // The names in the export's folder before it writes there; an export
-    // that fails removes every other entry (RemoveExportWrites).
-    static QStringList ExportFolderEntries(const ExportTarget& Target);
-    static void RemoveExportWrites(const ExportTarget& Target, const QStringList& Before);
 
     // The photos folder <album>_Photos of an album file, "" when it is no album file.
     QString GetAlbumPhotosPath(const QString& FileName) const;

@@ -13,6 +13,7 @@
 #include "platform/sys/TextFile.h"
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,9 +69,23 @@ QString CoverPictureName(const QString& designFile)
 
 } // namespace
 
-AlbumDocument::ExportTarget AlbumDocument::ExportTargetOf(const QString& Path, const QString& FileName)
+void AlbumDocument::ExportTarget::Note(const QString& Path) const
+{
+    if (Written)
+        Written->Note(Path);
+}
+
+void AlbumDocument::ExportTarget::NoteAlbumFiles() const
+{
+    for (const QString& path : modKorvi::AlbumFilesOf(AlbumFile))
+        Note(path);
+}
+
+AlbumDocument::ExportTarget AlbumDocument::ExportTargetOf(const QString& Path, const QString& FileName,
+                                                          std::shared_ptr<modKorvi::CreatedPaths> Written)
 {
     ExportTarget target;
+    target.Written = std::move(Written);
     target.Folder = modKorvi::WithoutTrailingSeparator(Path);
     target.Name = FileName;
     target.AlbumFile = modKorvi::CombinePath(target.Folder, FileName + QStringLiteral(".kvb"));
@@ -91,16 +106,37 @@ bool AlbumDocument::ExportTargetIsOwn(const ExportTarget& Target)
     return true;
 }
 
-bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, std::shared_ptr<sys::FileLock>& Hold)
+bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, bool WithViewer, bool CreateAutoPlay,
+                                     std::shared_ptr<sys::FileLock>& Hold, modKorvi::ReplacedAlbum& Replaced)
 {
-    return MakeWayForAlbum(Target.AlbumFile,
-                           QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder +
-                               kBreak + QStringLiteral("existiert bereits ein Album mit dem Namen \"") +
-                               Target.Name + QStringLiteral("\". Möchten Sie es ersetzen?"),
-                           Hold);
+    // The viewer goes under the album's name beside it, the desktop's
+    // AutoPlay start beside them: a file of the user's there is no less in
+    // the way than an album.
+    QStringList alsoInTheWay, names;
+    if (WithViewer)
+        alsoInTheWay << modKorvi::CombinePath(Target.Folder, Target.Name);
+    if (WithViewer && CreateAutoPlay)
+        alsoInTheWay << modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
+    for (const QString& path : alsoInTheWay)
+        if (modKorvi::FileExists(path))
+            names << u'"' + modKorvi::GetFilePart(path) + u'"';
+    const QString inFolder =
+        QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder + kBreak;
+    QString question;
+    if (!AlbumFilesInTheWay(Target.AlbumFile).isEmpty() || names.isEmpty())
+        question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
+                   QStringLiteral("\". Möchten Sie es ersetzen?");
+    else if (names.size() == 1)
+        question = inFolder + QStringLiteral("existiert bereits eine Datei mit dem Namen ") + names.front() +
+                   QStringLiteral(", den das Viewer-Album braucht. Möchten Sie sie ersetzen?");
+    else
+        question = inFolder + QStringLiteral("existieren bereits Dateien mit den Namen ") +
+                   names.join(QStringLiteral(" und ")) +
+                   QStringLiteral(", die das Viewer-Album braucht. Möchten Sie sie ersetzen?");
+    return MakeWayForAlbum(Target.AlbumFile, alsoInTheWay, question, Hold, Replaced);
 }
 
-bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool Replace, bool WithStrip)
+bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool WithStrip)
 {
     const QString photosSource = GetAlbumPhotosPath(Album_FileName);
     const bool hasPhotosFolder = !photosSource.isEmpty() && modKorvi::DirExists(photosSource);
@@ -108,12 +144,13 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
     // A save that writes a changed strip of its own makes the copy needless.
     const bool stripWritten = FromMemory && Album_ThumbNailsChanged;
     const QString strip = GetThumbStripFile(Album_FileName);
+    Target.NoteAlbumFiles();
     bool copied = false;
     if (FromMemory) {
         copied = (!hasPhotosFolder || modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder)) &&
                  SaveAlbum(Target.AlbumFile, false);
     } else {
-        copied = modKorvi::CopyFiles(ui, Album_FileName, Target.AlbumFile, Replace, false, false) &&
+        copied = modKorvi::CopyFiles(ui, Album_FileName, Target.AlbumFile, false, false, false) &&
                  (!hasPhotosFolder || modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder));
     }
     if (copied && WithStrip && !stripWritten)
@@ -124,6 +161,7 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
 void AlbumDocument::CopyStripTo(const QString& Source, const ExportTarget& Target) const
 {
     // The copy belongs to the album file written just before it.
+    Target.Note(GetThumbStripFile(Target.AlbumFile));
     if (CopyPlain(Source, GetThumbStripFile(Target.AlbumFile)))
         MarkStripCurrent(GetThumbStripFile(Target.AlbumFile));
 }
@@ -149,6 +187,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
         return true;
 
     Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
+    Target.Note(Target.PhotosFolder);
     modKorvi::MakeFolderPath(Target.PhotosFolder);
     bool stop = false;
     for (int32_t i = 1; i <= count && !stop; ++i) {
@@ -216,13 +255,15 @@ void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const Export
 // the viewer from the medium's folder.
 bool AlbumDocument::WriteAutoPlay(const ExportTarget& Target)
 {
-    if (!sys::WriteTextLines(modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun.inf")),
-                             {QStringLiteral("[AUTORUN]"), QStringLiteral("OPEN=") + Target.Name,
-                              QStringLiteral("ICON=") + Target.Name + QStringLiteral(",0")}))
+    const QString inf = modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun.inf"));
+    const QString autorun = modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
+    Target.Note(inf);
+    Target.Note(autorun);
+    if (!sys::WriteTextLines(inf, {QStringLiteral("[AUTORUN]"), QStringLiteral("OPEN=") + Target.Name,
+                                   QStringLiteral("ICON=") + Target.Name + QStringLiteral(",0")}))
         return false;
     QString quoted = Target.Name;
     quoted.replace(u'\'', QStringLiteral("'\\''"));
-    const QString autorun = modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
     return sys::WriteTextLines(autorun,
                                {QStringLiteral("#!/bin/sh"), QStringLiteral("# Plays the album on this medium."),
                                 QStringLiteral("cd \"$(dirname \"$0\")\" && exec './") + quoted + u'\''},
@@ -265,29 +306,11 @@ QString AlbumDocument::AddViewerFiles(const ExportTarget& Target) const
                       appPath + modKorvi::ViewerFileName, modKorvi::CombinePath(Target.Folder, Target.Name)});
 
     for (const Piece& piece : pieces) {
+        Target.Note(piece.target);
         const QString reason = CopyIntoViewerAlbum(View().FileOps(), piece.source, piece.target);
         if (!reason.isEmpty())
             return piece.what + QStringLiteral(" nicht an den Zielort kopiert werden.") + kBreak +
                    QStringLiteral("    ") + reason;
     }
     return QString();
-}
-
-QStringList AlbumDocument::ExportFolderEntries(const ExportTarget& Target)
-{
-    QStringList names;
-    for (const sys::FolderEntry& entry : sys::ListFolder(Target.Folder))
-        names << entry.name;
-    return names;
-}
-
-void AlbumDocument::RemoveExportWrites(const ExportTarget& Target, const QStringList& Before)
-{
-    QStringList written;
-    for (const sys::FolderEntry& entry : sys::ListFolder(Target.Folder)) {
-        if (!Before.contains(entry.name))
-            written << entry.path;
-    }
-    if (!written.isEmpty())
-        sys::FileOperation(sys::FO_DELETE, written, {}, kQuiet);
 }

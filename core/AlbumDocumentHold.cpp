@@ -264,16 +264,20 @@ QStringList AlbumDocument::AlbumFilesInTheWay(const QString& AlbumFile)
     return there;
 }
 
-bool AlbumDocument::MakeWayForAlbum(const QString& AlbumFile, const QString& Question,
-                                    std::shared_ptr<sys::FileLock>& Hold)
+bool AlbumDocument::MakeWayForAlbum(const QString& AlbumFile, const QStringList& AlsoInTheWay,
+                                    const QString& Question, std::shared_ptr<sys::FileLock>& Hold,
+                                    modKorvi::ReplacedAlbum& Replaced)
 {
     if (!TakeAlbumHold(AlbumFile, Hold))
         return false;
-    const QStringList there = AlbumFilesInTheWay(AlbumFile);
+    QStringList there = AlbumFilesInTheWay(AlbumFile);
+    for (const QString& path : AlsoInTheWay)
+        if (modKorvi::FileExists(path) && !there.contains(path))
+            there << path;
     if (there.isEmpty())
         return true;
     // "Nein" leaves the album there as it is.
-    if (!View().AskYesNo(Question) || !modKorvi::TrashReplacedAlbum(View().FileOps(), there)) {
+    if (!View().AskYesNo(Question) || !Replaced.SetAside(there, View().FileOps())) {
         Hold.reset();
         return false;
     }

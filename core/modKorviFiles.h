@@ -4,8 +4,11 @@
 
 #include "platform/sys/FileOps.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <utility>
 
 namespace modKorvi {
 
@@ -37,5 +40,52 @@ bool DeleteFiles(sys::FileOpsUi* ui, const QString& Paths, bool ToRecycleBin, bo
 // files of the old album (Paths, from TakenAlbumFiles) go into the trash, so
 // that nothing of it is merged into the new one. True when none is left.
 bool TrashReplacedAlbum(sys::FileOpsUi* ui, const QStringList& Paths);
+
+// The paths a copy made, each noted just before it is written, so that a copy
+// that does not finish takes away exactly what it made and nothing that
+// another program put beside it meanwhile.
+class CreatedPaths {
+public:
+    // Notes Path as made by this copy, unless something is there already.
+    void Note(const QString& Path);
+    // Removes for good, newest first, every noted path that is there (a
+    // folder with everything in it); afterwards nothing is noted.
+    void RemoveAll();
+
+private:
+    QStringList paths_;
+};
+
+// An album that makes way for another of its name: its files are set aside
+// into a hidden folder beside them (moved, no room needed for a copy, nothing
+// merged into the new one), and come back on every stop; they go into the trash only
+// when the new album is whole (Finish). Dropped unfinished, it takes away
+// what the new album wrote (Written) and brings the old one back.
+class ReplacedAlbum {
+public:
+    ReplacedAlbum() = default;
+    ~ReplacedAlbum();
+    ReplacedAlbum(const ReplacedAlbum&) = delete;
+    ReplacedAlbum& operator=(const ReplacedAlbum&) = delete;
+
+    // Sets Paths aside. False, with every path back at its place and the
+    // failure shown by ui, when one could not be moved.
+    bool SetAside(const QStringList& Paths, sys::FileOpsUi* ui);
+    // The new album is whole: what was set aside goes into the trash. False,
+    // the failure shown by ui, when some of it could not; then the new
+    // album's files go again and the old album is back.
+    bool Finish(sys::FileOpsUi* ui);
+    // A stop: when an album was set aside, what the new one wrote goes and
+    // the old one comes back at its place.
+    void GiveUp();
+    // What the new album wrote so far.
+    const std::shared_ptr<CreatedPaths>& Written() const { return written_; }
+
+private:
+    // The hidden folder that holds them, and each set-aside path with its place.
+    QString folder_;
+    QList<std::pair<QString, QString>> aside_;
+    std::shared_ptr<CreatedPaths> written_ = std::make_shared<CreatedPaths>();
+};
 
 } // namespace modKorvi

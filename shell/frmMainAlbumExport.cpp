@@ -41,7 +41,8 @@ class AlbumExport {
 public:
     AlbumExport(frmMain& form, const QString& path, const QString& fileName, bool copyAll,
                 bool dontCopyHidden, bool withViewer, bool createAutoPlay, bool overtakeSettings)
-        : f(form), album(form.Album), target(AlbumDocument::ExportTargetOf(path, fileName)), copyAll(copyAll),
+        : f(form), album(form.Album),
+          target(AlbumDocument::ExportTargetOf(path, fileName, replaced.Written())), copyAll(copyAll),
           dontCopyHidden(dontCopyHidden), withViewer(withViewer), createAutoPlay(createAutoPlay),
           overtakeSettings(overtakeSettings), sourceFile(form.Album.Album_FileName)
     {
@@ -58,19 +59,22 @@ private:
     void BringBackAfterStop();
     void MakeCopyTheOpenAlbum();
     bool AddViewerFiles();
+    bool FinishReplacing();
+    void TakeBackWrites();
     void ShowViewerAlbum();
     void BackToUser();
     void UnloadProgress();
 
     frmMain& f;
     AlbumDocument& album;
+    // The target, held until the copy is the open album.
+    std::shared_ptr<sys::FileLock> targetHold;
+    // The album that the copy replaces, set aside until the copy is whole;
+    // it also keeps what the copy wrote.
+    modKorvi::ReplacedAlbum replaced;
     const AlbumDocument::ExportTarget target;
     const bool copyAll, dontCopyHidden, withViewer, createAutoPlay, overtakeSettings;
     const QString sourceFile;
-    bool replace = false;
-    std::shared_ptr<sys::FileLock> targetHold;
-    // What the target folder held before the export wrote there.
-    QStringList entriesBefore;
     // The settings of the pictures written with their edits.
     int32_t format = 0, settings = 0, quality = 0;
     bool unsaved = false;
@@ -89,10 +93,8 @@ void AlbumExport::Run()
     // the open album.
     if (album.ExportTargetIsOwn(target) || !AskPictureSettings())
         return;
-    replace = !AlbumDocument::AlbumFilesInTheWay(target.AlbumFile).isEmpty();
-    if (!album.MakeWayForExport(target, targetHold))
+    if (!album.MakeWayForExport(target, withViewer, createAutoPlay, targetHold, replaced))
         return;
-    entriesBefore = AlbumDocument::ExportFolderEntries(target);
     KeepUnsavedChanges();
     pictureLoadWasOn = f.PhotoList().ThumbnailLoaderAwake();
 
@@ -109,6 +111,8 @@ void AlbumExport::Run()
     if (!(copyAll ? RebuildCopy() : CopyAsItIs()))
         return;
     if (withViewer && !AddViewerFiles())
+        return;
+    if (!FinishReplacing())
         return;
     MakeCopyTheOpenAlbum();
     if (createAutoPlay && !withViewer)
@@ -142,7 +146,9 @@ bool AlbumExport::AskPictureSettings()
 void AlbumExport::KeepUnsavedChanges()
 {
     unsaved = album.Album_Changed || album.Album_IsNew;
-    if (!(copyAll || withViewer) || !unsaved)
+    // A plain copy of a saved album is made from its files; any other copy
+    // from memory, which a stop brings back.
+    if (!unsaved && (copyAll || withViewer || modKorvi::FileExists(album.Album_FileName)))
         return;
     snapshot = std::make_unique<AlbumSnapshot>();
     const auto& photos = album.Photos();
@@ -176,7 +182,8 @@ void AlbumExport::UnloadProgress()
 bool AlbumExport::CopyAsItIs()
 {
     const bool fromMemory = unsaved || !modKorvi::FileExists(album.Album_FileName);
-    if (!album.ExportAsItIs(target, fromMemory, replace, !withViewer)) {
+    if (!album.ExportAsItIs(target, fromMemory, !withViewer)) {
+        TakeBackWrites();
         BackToUser();
         return false;
     }
@@ -190,9 +197,12 @@ bool AlbumExport::RebuildCopy()
     album.FixLocalDefaults();
     bool stop = !CopyItemFiles();
     // The copy's album file; a failed save stops the export like the user would.
+    if (!stop)
+        target.NoteAlbumFiles();
     if (!stop && !album.SaveAlbum(target.AlbumFile, withViewer))
         stop = true;
     if (stop) {
+        TakeBackWrites();
         BringBackAfterStop();
         return false;
     }
@@ -294,12 +304,31 @@ bool AlbumExport::AddViewerFiles()
         album.Album_ThumbNailsChanged = thumbnailsChanged;
         return true;
     }
-    AlbumDocument::RemoveExportWrites(target, entriesBefore);
+    TakeBackWrites();
     BringBackAfterStop();
     forms::MsgBox(failure + QStringLiteral("\r\n\r\nDas Album wurde nicht als Viewer-Album gespeichert; was davon "
                                            "schon im Zielordner lag, ist wieder entfernt."),
                   forms::vbCritical, kTitle, f.Widget());
     return false;
+}
+
+// The copy is whole: the album it replaces goes into the trash. When it
+// cannot, the copy goes again and that album stays where it was.
+bool AlbumExport::FinishReplacing()
+{
+    if (replaced.Finish(album.View().FileOps()))
+        return true;
+    BringBackAfterStop();
+    return false;
+}
+
+// A stop: a viewer album that is not whole is no album, and what the copy
+// wrote goes; an album that the copy was to replace comes back.
+void AlbumExport::TakeBackWrites()
+{
+    if (withViewer)
+        target.Written->RemoveAll();
+    replaced.GiveUp();
 }
 
 // The viewer album is shown in the file manager, and the album closed.

@@ -104,13 +104,15 @@ void frmMain::ImportAlbum()
             finalName =
                 name + QStringLiteral(" - Kopie") + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n));
     }
-    // The place stays held until the copy is there.
+    // The place stays held until the copy is there; an album replaced there
+    // comes back unless the copy arrives whole.
     std::shared_ptr<sys::FileLock> hold;
+    modKorvi::ReplacedAlbum replaced;
     if (!Album.MakeWayForAlbum(
-            atShelf(finalName),
+            atShelf(finalName), {},
             QStringLiteral("Im angezeigten Regal existiert bereits ein Album mit dem Namen \"") + name +
                 QStringLiteral("\". Möchten Sie es durch das importierte Album ersetzen?"),
-            hold))
+            hold, replaced))
         return;
 
     const QString targetBase = modKorvi::CombinePath(shelf, finalName);
@@ -124,9 +126,12 @@ void frmMain::ImportAlbum()
         sources << sourceBase + QStringLiteral(".ktb");
         targets << targetBase + QStringLiteral(".ktb");
     }
+    for (const QString& target : targets)
+        replaced.Written()->Note(target);
+    shell::WindowFileOps ui(Widget());
     const sys::FileOpResult copied =
-        shell::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, Widget());
-    if (copied.Ok() && !copied.anyAborted) {
+        sys::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, &ui);
+    if (copied.Ok() && !copied.anyAborted && replaced.Finish(&ui)) {
         QString shown = Library().ShelfFolder();
         Library().GoToFolder(shown, false, 1, false, false);
     }

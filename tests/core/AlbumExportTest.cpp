@@ -208,13 +208,17 @@ TEST_F(AlbumExport, PlainExportOfASavedAlbumCopiesItsFiles)
     EXPECT_TRUE(Form().Enabled());
 }
 
+// A rebuilt copy keeps in its folder what it copied before the stop; a
+// viewer album that is not whole would not play, and leaves nothing.
 TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
 {
     struct Case {
         bool unsaved;
+        bool withViewer;
     };
-    for (const Case c : {Case{false}, Case{true}}) {
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
         SCOPED_TRACE(c.unsaved);
+        SCOPED_TRACE(c.withViewer);
         shelltest::EditorAlbum().ClearPhotos();
         QDir(target_).removeRecursively();
         QDir().mkpath(target_);
@@ -227,15 +231,20 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK).Answer(forms::vbNo); // the shell's error, then: do not go on
         forms::ScopedDialogHandler scope(dialogs);
-        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
+        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, c.withViewer, false, false);
         const QStringList texts = Texts(dialogs);
         ASSERT_EQ(texts.size(), 2);
         EXPECT_EQ(texts[1],
                   QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Bild.2004.jpg\r\nkonnte nicht kopiert "
                                  "werden. Möchten Sie mit den anderen Dateien fortfahren?"));
-        // What was copied stays; the album is the library's again, changes and all.
-        EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Urlaub_Photos")),
-                  (QStringList{QStringLiteral("Foto (1).jpg"), QStringLiteral("Foto.jpg")}));
+        // The album is the library's again, changes and all.
+        if (c.withViewer) {
+            EXPECT_EQ(QDir(target_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList());
+        } else {
+            EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Urlaub_Photos")),
+                      (QStringList{QStringLiteral("Foto (1).jpg"), QStringLiteral("Foto.jpg")}));
+        }
         EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub.kvb")));
         EXPECT_EQ(Form().Album.Album_FileName, file);
         ASSERT_EQ(Photos().size(), 5u);

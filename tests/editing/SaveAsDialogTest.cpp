@@ -4,6 +4,7 @@
 // viewer page's new folder.
 #include "core/AlbumFilesFixture.h"
 #include "core/QStringPrint.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/FileDrag.h"
@@ -11,6 +12,12 @@
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
 #include "support/UrlCatcher.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <sys/mount.h>
 
 using albumtest::AlbumFilesFixture;
 using testsupport::ClickButton;
@@ -461,4 +468,243 @@ TEST_F(SaveAsDialog, FolderPageExportsAndTheCopyStaysOpen)
     EXPECT_FALSE(Read(album_).contains("Caption=Geändert"));
     EXPECT_EQ(Form().Album.Album_FileName, exportRoot + QStringLiteral("/Kopie.kvb"));
     EXPECT_FALSE(Form().Album.Album_Changed);
+}
+
+namespace {
+
+// The "Abbrechen" of the copy's progress window, clicked as the user does,
+// once the window is there.
+bool ClickCancelOfCopyProgress()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(window);
+        if (!progress || !progress->isVisible())
+            continue;
+        for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+            if (button->text() != QStringLiteral("Abbrechen") || !button->isVisible())
+                continue;
+            const QPointF at(button->width() / 2.0, button->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &release);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// "Als Viewer" onto a stick, without a new folder: what lay there before
+// the export (an album exported there before, the user's files) is as it was,
+// byte for byte, after every export that does not end whole, and so is a
+// file that another program saved there meanwhile; of the new album nothing
+// is left.
+TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
+{
+    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+    // The album: a small photo, then one larger than the stick's room.
+    Write(shelf_ + QStringLiteral("/Reise_Photos/gross.jpg"), QByteArray(4 * 1024 * 1024, 'g'));
+    AddItem(QStringLiteral("<AlbumPhotosPath>/gross.jpg"));
+    album_ = SaveAsOpen(QStringLiteral("Reise"));
+    const QString stick = home_ + QStringLiteral("/Stick");
+    const QByteArray mountPoint = QFile::encodeName(stick);
+    // What the export before left on the stick, and a note of the user's.
+    const std::vector<std::pair<QString, QByteArray>> before{
+        {QStringLiteral("Reise.kvb"), "altes Album"},
+        {QStringLiteral("Reise_Photos/alt.jpg"), "altes Photo"},
+        {QStringLiteral("Reise"), "alter Viewer"},
+        {QStringLiteral("pageview.kxg"), "alte Seitenansicht"},
+        {QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "alte Laufzeit"},
+        {QStringLiteral("notiz.txt"), "Notiz"},
+    };
+    struct Case {
+        const char* what;
+        bool oldAlbum; // the stick holds the album exported before
+        bool small;    // a stick with room for the small photo only
+        bool runtime;  // the program folder holds the viewer's runtime
+        bool cancel;   // "Abbrechen" in the copy's progress window
+        std::vector<int32_t> answers;
+        QString lastText; // the last question or message
+    };
+    const QString goOn =
+        QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/gross.jpg\r\nkonnte nicht kopiert "
+                       "werden. Möchten Sie mit den anderen Dateien fortfahren?");
+    const QString noRuntime =
+        QStringLiteral("Die Laufzeitdateien des Viewers konnten nicht an den Zielort kopiert werden.");
+    const Case cases[] = {
+        {"Ja to replacing, Abbrechen while the large photo is copied",
+         true,
+         false,
+         true,
+         true,
+         {forms::vbYes, forms::vbNo},
+         goOn},
+        {"Ja to replacing, the stick fills up",
+         true,
+         true,
+         true,
+         false,
+         {forms::vbYes, forms::vbOK, forms::vbNo},
+         goOn},
+        {"Ja to replacing, the viewer's runtime missing",
+         true,
+         false,
+         false,
+         false,
+         {forms::vbYes, forms::vbOK},
+         noRuntime},
+        {"no album there, the stick fills up", false, true, true, false, {forms::vbOK, forms::vbNo}, goOn},
+        {"no album there, the viewer's runtime missing",
+         false,
+         false,
+         false,
+         false,
+         {forms::vbOK},
+         noRuntime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(app_ + QStringLiteral("sysfiles")).removeRecursively();
+        if (c.runtime)
+            Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+        QDir(stick).removeRecursively();
+        QDir().mkpath(stick);
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        const auto exportIt = [&] {
+            for (const auto& [name, bytes] : before)
+                if (c.oldAlbum || name == QLatin1String("notiz.txt"))
+                    Write(stick + u'/' + name, bytes);
+            QStringList expected;
+            for (const QString& file : FilesBelow(stick))
+                expected << file + u'=' + QString::fromUtf8(Read(stick + u'/' + file));
+            expected << QStringLiteral("Einkauf.txt=Milch");
+            expected.sort();
+
+            // Another program saves a file into the folder while the first
+            // photo is copied; the large one copies slowly, as onto a slow stick.
+            bool saved = false;
+            sys::detail::CopiedBlockForTesting = [&](const QString& target) {
+                if (!saved) {
+                    saved = true;
+                    QFile other(stick + QStringLiteral("/Einkauf.txt"));
+                    if (other.open(QIODevice::WriteOnly))
+                        other.write("Milch");
+                }
+                if (c.cancel && target.contains(QStringLiteral("gross")))
+                    QThread::msleep(400);
+            };
+            bool cancelled = false;
+            QTimer user;
+            QObject::connect(&user, &QTimer::timeout, [&] {
+                if (c.cancel && !cancelled)
+                    cancelled = ClickCancelOfCopyProgress();
+            });
+            user.start(10);
+
+            frmSaveAs& dialog = Open();
+            Page(dialog, 2);
+            ASSERT_TRUE(dialog.treFlds.FindPath(stick));
+            testsupport::Click(dialog.chkNewFolder);
+            ASSERT_EQ(dialog.chkNewFolder.Value(), forms::vbUnchecked);
+            forms::ScriptedDialogs dialogs;
+            for (const int32_t answer : c.answers)
+                dialogs.Answer(answer);
+            forms::ScopedDialogHandler scope(dialogs);
+            Ok(dialog);
+            user.stop();
+            sys::detail::CopiedBlockForTesting = nullptr;
+
+            EXPECT_EQ(cancelled, c.cancel);
+            const QStringList texts = Texts(dialogs);
+            ASSERT_EQ(texts.size(), int(c.answers.size())) << texts.join(u'\n').toStdString();
+            if (c.oldAlbum) {
+                EXPECT_TRUE(texts.front().contains(QStringLiteral("existiert bereits ein Album")));
+            }
+            EXPECT_TRUE(texts.back().startsWith(c.lastText)) << texts.back().toStdString();
+            QStringList after;
+            for (const QString& file : FilesBelow(stick))
+                after << file + u'=' + QString::fromUtf8(Read(stick + u'/' + file));
+            after.sort();
+            EXPECT_EQ(after, expected);
+            const QStringList folders =
+                c.oldAlbum ? QStringList{QStringLiteral("Reise_Photos"), QStringLiteral("sysfiles")}
+                           : QStringList();
+            EXPECT_EQ(QDir(stick).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), folders);
+            EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+            EXPECT_EQ(Form().Album.Album_FileName, album_);
+            EXPECT_EQ(Form().SelPage, 1) << "the album is open again";
+        };
+        if (!c.small) {
+            exportIt();
+        } else if (!testsupport::WithOwnMounts(
+                       [&] { return ::mount("none", mountPoint.constData(), "tmpfs", 0, "size=256k") == 0; },
+                       exportIt)) {
+            GTEST_SKIP() << c.what << " was not tried: the system allows no mount namespace of its own";
+        }
+        forms::Unload<frmSaveAs>();
+    }
+}
+
+// "Als Viewer" without a new folder writes the viewer under the album's name
+// and the AutoPlay start beside it: a file of the user's of such a name is
+// in the way as an album of that name is, and stays after "Nein".
+TEST_F(SaveAsDialog, AViewerExportAsksBeforeItReplacesAFileOfTheUsers)
+{
+    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+    Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    const QString stick = home_ + QStringLiteral("/Stick");
+    struct Case {
+        const char* file; // the user's, in the folder
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"Reise", forms::vbNo}, {"autorun", forms::vbNo}, {"Reise", forms::vbYes}, {"autorun", forms::vbYes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.answer == forms::vbYes ? "Ja" : "Nein");
+        // The album open, as after the fixture's start (a viewer export closes it).
+        shelltest::EditorAlbum().ClearPhotos();
+        AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+        album_ = SaveAsOpen(QStringLiteral("Reise"));
+        QDir(stick).removeRecursively();
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        const QString users = stick + u'/' + QLatin1String(c.file);
+        Write(users, "Meine Notizen");
+        testsupport::UrlCatcher catcher({QStringLiteral("file")});
+
+        frmSaveAs& dialog = Open();
+        Page(dialog, 2);
+        ASSERT_TRUE(dialog.treFlds.FindPath(stick));
+        testsupport::Click(dialog.chkNewFolder);
+        testsupport::Click(dialog.chkAutoPlay);
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Ok(dialog);
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  QStringLiteral("Im Ordner\r\n    ") + stick +
+                      QStringLiteral("\r\nexistiert bereits eine Datei mit dem Namen \"") +
+                      QLatin1String(c.file) +
+                      QStringLiteral("\", den das Viewer-Album braucht. Möchten Sie sie ersetzen?"));
+        EXPECT_EQ(dialogs.Calls()[0].buttons & 0xF, forms::vbYesNo);
+        if (c.answer == forms::vbNo) {
+            EXPECT_EQ(FilesBelow(stick), QStringList{QLatin1String(c.file)});
+            EXPECT_EQ(Read(users), QByteArray("Meine Notizen"));
+            EXPECT_EQ(Form().SelPage, 1);
+        } else {
+            // Replaced once the viewer album was whole; the user's file in the trash.
+            EXPECT_TRUE(QFile::exists(stick + QStringLiteral("/Reise.kvb")));
+            EXPECT_NE(Read(users), QByteArray("Meine Notizen"));
+            EXPECT_EQ(Trashed(), QStringList{QLatin1String(c.file)});
+            EXPECT_EQ(Form().SelPage, 0);
+        }
+        forms::Unload<frmSaveAs>();
+    }
 }

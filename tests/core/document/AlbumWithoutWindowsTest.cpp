@@ -7,6 +7,7 @@
 #include "core/AlbumProperties.h"
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
+#include "core/modKorviFiles.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/TextFile.h"
 #include "platform/sys/Trash.h"
@@ -407,18 +408,21 @@ TEST(AlbumWithoutWindows, IsSavedUnderANewNameTidiedAndExported)
     view.asked.clear();
     view.answer = false;
     std::shared_ptr<sys::FileLock> hold;
-    EXPECT_FALSE(album.MakeWayForExport(other, hold));
+    modKorvi::ReplacedAlbum replaced;
+    EXPECT_FALSE(album.MakeWayForExport(other, false, false, hold, replaced));
     EXPECT_EQ(view.asked.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(other.AlbumFile));
     view.answer = true;
-    ASSERT_TRUE(album.MakeWayForExport(other, hold));
+    ASSERT_TRUE(album.MakeWayForExport(other, false, false, hold, replaced));
     EXPECT_FALSE(QFileInfo::exists(other.AlbumFile));
 }
 
 // Making way for an album copied to a place (an import, an export): the
 // place is held from before the question until the caller lets it go, an
-// album there goes whole into the trash only after a Yes, and one open in
-// another editor is refused with the message the open gives.
+// album there makes way whole only after a Yes and goes into the trash only
+// once the copy is whole (else it comes back in place of what the copy
+// wrote), and one open in another editor is refused with the message the
+// open gives.
 TEST(AlbumWithoutWindows, MakingWayForACopyHoldsAsksAndReplacesWhole)
 {
     struct Case {
@@ -429,7 +433,7 @@ TEST(AlbumWithoutWindows, MakingWayForACopyHoldsAsksAndReplacesWhole)
         const char* target; // the album file the copy writes
         bool result;
         int asked, told;
-        bool trashed; // what was there went into the trash
+        bool trashed; // what was there went into the trash once the copy was whole
     };
     const QStringList album{"Reise.kvb", "Reise.ktb", "Reise_Photos/a.jpg"};
     const Case cases[] = {
@@ -452,8 +456,15 @@ TEST(AlbumWithoutWindows, MakingWayForACopyHoldsAsksAndReplacesWhole)
     const QString folder = InHome("Ziel");
     const QString lockFile = folder + QStringLiteral("/.Reise.klk");
     const QString trash = sys::HomeTrashFolder() + QStringLiteral("/files");
-    for (const Case& c : cases) {
+    for (const auto& [c, whole] : [&] {
+             std::vector<std::pair<Case, bool>> runs;
+             for (const Case& c : cases)
+                 for (const bool whole : {true, false})
+                     runs.emplace_back(c, whole);
+             return runs;
+         }()) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(whole ? "the copy whole" : "the copy stopped");
         QDir(folder).removeRecursively();
         QDir(trash).removeRecursively();
         for (const QString& file : c.there) {
@@ -472,15 +483,46 @@ TEST(AlbumWithoutWindows, MakingWayForACopyHoldsAsksAndReplacesWhole)
         document.SetView(&view);
         std::shared_ptr<sys::FileLock> hold;
         const QString target = folder + u'/' + QLatin1String(c.target);
-        EXPECT_EQ(document.MakeWayForAlbum(target, QStringLiteral("Ersetzen?"), hold), c.result);
+        modKorvi::ReplacedAlbum replaced;
+        EXPECT_EQ(document.MakeWayForAlbum(target, {}, QStringLiteral("Ersetzen?"), hold, replaced),
+                  c.result);
         EXPECT_EQ(view.asked, QStringList(c.asked, QStringLiteral("Ersetzen?")));
         EXPECT_EQ(view.told.size(), c.told);
         if (c.told) {
             EXPECT_EQ(view.told[0], modKorvi::AlbumHeldElsewhereMessage(target));
         }
+        // Made way, nothing gone yet.
         for (const QString& file : c.there)
             EXPECT_EQ(QFileInfo::exists(folder + u'/' + file), !c.trashed) << file.toStdString();
-        EXPECT_EQ(QDir(trash).exists() && !QDir(trash).isEmpty(), c.trashed);
+        EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
+        if (c.result) {
+            // The copy writes its album file, then is whole or stops.
+            replaced.Written()->Note(target);
+            ASSERT_TRUE(sys::WriteTextLines(target, {QStringLiteral("neu")}));
+            if (whole) {
+                EXPECT_TRUE(replaced.Finish(nullptr));
+            } else {
+                replaced.GiveUp();
+            }
+            // Each file the old album had holds the old album's line, or
+            // once the copy is whole, the copy's or nothing.
+            const bool gone = whole && c.trashed;
+            for (const QString& file : c.there) {
+                const QString path = folder + u'/' + file;
+                QStringList lines;
+                sys::ReadTextLines(path, &lines);
+                EXPECT_EQ(lines, !gone            ? QStringList{file}
+                                 : path == target ? QStringList{QStringLiteral("neu")}
+                                                  : QStringList())
+                    << file.toStdString();
+            }
+            EXPECT_EQ(QDir(trash).exists() && !QDir(trash).isEmpty(), gone);
+            // Nothing hidden is left beside the album.
+            EXPECT_EQ(QDir(folder)
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                          .filter(QStringLiteral(".ersetzt")),
+                      QStringList());
+        }
         if (c.elsewhere)
             continue;
         // The place stays held while the caller keeps the hold; letting it
