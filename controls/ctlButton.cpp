@@ -74,7 +74,7 @@ void Face::PressByKey()
 
 bool Face::PressOnEnter() const
 {
-    return !owner_ || !owner_->EnterGoesToDefault;
+    return true;
 }
 
 } // namespace ctlButtonDetail
@@ -412,7 +412,7 @@ void ctlButton::UserControl_MouseUp(int Button, int, float X, float Y)
 
 void ctlButton::UserControl_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == forms::vbKeyReturn && !EnterGoesToDefault) {
+    if (KeyCode == forms::vbKeyReturn) {
         forms::Raise(Click);
     } else if (KeyCode == forms::vbKeySpace) {
         Down = true;

@@ -52,9 +52,6 @@ public:
     bool NoDraw = false;         // no skin: a white face with a thin outline
     bool UseLargeIcon = false;   // the icon picture is drawn 32 x 32 above the caption
     bool UseKoIcon = false;      // Icon is a number of the skin icon strip, drawn 40 x 40
-    // Enter presses the form's default button even while this one has the
-    // focus: a tool the dialog's work is done with, beside its OK.
-    bool EnterGoesToDefault = false;
 
     // Drags of files over the button reach OLEDragOver and OLEDragDrop;
     // without it every drop is refused.

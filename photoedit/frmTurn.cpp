@@ -63,9 +63,6 @@ frmTurn::frmTurn()
 
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
-    // Return is OK, also after a turn button was clicked.
-    for (ctlButton* turn : {&Command3, &Command4, &Command5})
-        turn->EnterGoesToDefault = true;
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
     Command5.Click = [this] { Command5_Click(); };

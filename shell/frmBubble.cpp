@@ -119,6 +119,7 @@ frmBubble::Placement frmBubble::Place(int32_t Align, int32_t XPos, int32_t YPos,
                                       int32_t H, int32_t AreaWidth, int32_t AreaHeight)
 {
     Placement p;
+    p.Align = Align;
     if (Align == 1 || Align == 3) {
         p.BX = ArrowPos == 0 ? XPos - W / 2 : ArrowPos == 1 ? XPos - 26 : XPos - (W - 30);
         p.BY = Align == 1 ? YPos : YPos - H;
@@ -166,6 +167,40 @@ frmBubble::Placement frmBubble::Within(const Placement& Wanted, int32_t Align, i
     return p;
 }
 
+namespace {
+
+// The room along one edge of a bubble whose arrow touches the point from the
+// side `Align`: where the bubble stands across the edge (fixed by the side),
+// and between which corners it may slide along it while its arrow still
+// reaches the point and it stays in the room. None when the side leaves the
+// room.
+struct Side {
+    bool usable = false;
+    int32_t across = 0;   // BY of sides 1 and 3, BX of sides 2 and 4
+    int32_t from = 0;     // the least BX (1, 3) or BY (2, 4)
+    int32_t to = 0;       // the greatest
+};
+
+Side SideOf(int32_t Align, int32_t XPos, int32_t YPos, int32_t W, int32_t H, const QRect& Room)
+{
+    const bool alongX = Align == 1 || Align == 3;
+    const int32_t point = alongX ? XPos : YPos;
+    const int32_t length = alongX ? W : H;
+    const int32_t depth = alongX ? H : W;
+    const int32_t roomFrom = alongX ? Room.left() : Room.top();
+    const int32_t roomLength = alongX ? Room.width() : Room.height();
+    const int32_t crossFrom = alongX ? Room.top() : Room.left();
+    const int32_t crossLength = alongX ? Room.height() : Room.width();
+    Side side;
+    side.across = Align == 1 ? YPos : Align == 3 ? YPos - H : Align == 4 ? XPos : XPos - W;
+    side.from = std::max(point - (length - (alongX ? 30 : 32)), roomFrom);
+    side.to = std::min(point - 26, roomFrom + roomLength - length);
+    side.usable = side.from <= side.to && side.across >= crossFrom && side.across + depth <= crossFrom + crossLength;
+    return side;
+}
+
+} // namespace
+
 frmBubble::Placement frmBubble::ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos,
                                         int32_t W, int32_t H, const QRect& Room, const std::vector<QRect>& Taken)
 {
@@ -175,42 +210,65 @@ frmBubble::Placement frmBubble::ClearOf(const Placement& Wanted, int32_t Align, 
     };
     if (clear(Wanted.BX, Wanted.BY))
         return Wanted;
-    // Where the bubble can stand: in the room, each edge abutting an edge of
-    // a bubble in the way.
-    std::vector<int32_t> xs{Wanted.BX}, ys{Wanted.BY};
-    for (const QRect& t : Taken) {
-        xs.insert(xs.end(), {t.left() - W, t.right() + 1});
-        ys.insert(ys.end(), {t.top() - H, t.bottom() + 1});
-    }
-    const bool alongX = Align == 1 || Align == 3;
     bool found = false;
     int64_t best = 0;
     Placement p = Wanted;
-    for (int32_t x : xs) {
-        x = Inside(x, W, Room.left(), Room.left() + Room.width());
-        for (int32_t y : ys) {
-            y = Inside(y, H, Room.top(), Room.top() + Room.height());
-            if (!clear(x, y))
-                continue;
-            // Moving along the edge keeps the arrow on the point while it
-            // reaches it; moving off the point costs far more, and most of
-            // all onto the side where the point lies, which it would cover.
-            const int32_t dx = x - Wanted.BX, dy = y - Wanted.BY;
-            const int32_t along = alongX ? XPos - x : YPos - y;
-            const bool touches =
-                (alongX ? dy == 0 : dx == 0) && along >= 26 && along <= (alongX ? W - 30 : H - 32);
-            const bool over = (Align == 1 && dy < 0) || (Align == 3 && dy > 0) || (Align == 4 && dx < 0) ||
-                              (Align == 2 && dx > 0);
-            const int64_t cost = int64_t(std::abs(dx)) + std::abs(dy) + (touches ? 0 : 100000) + (over ? 1000 : 0);
-            if (!found || cost < best) {
-                found = true;
-                best = cost;
-                p.BX = x;
-                p.BY = y;
+    const auto consider = [&](int32_t align, int32_t x, int32_t y, int64_t cost) {
+        if (clear(x, y) && (!found || cost < best)) {
+            found = true;
+            best = cost;
+            p.BX = x;
+            p.BY = y;
+            p.Align = align;
+        }
+    };
+    // With the arrow on the point: slid along the asked-for edge as little
+    // as it can, else turned to another side of the point, the one where it
+    // moves least from where it was asked for.
+    for (const int32_t align : {Align, Align == 1 ? 3 : Align == 3 ? 1 : Align == 2 ? 4 : 2,
+                                Align == 1 || Align == 3 ? 2 : 1, Align == 1 || Align == 3 ? 4 : 3}) {
+        const Side side = SideOf(align, XPos, YPos, W, H, Room);
+        if (!side.usable)
+            continue;
+        const bool alongX = align == 1 || align == 3;
+        // Where it would stand on this side untouched by the others: across
+        // from the point as far as the room lets it.
+        const int32_t home = std::clamp(align == Align ? (alongX ? Wanted.BX : Wanted.BY)
+                                                       : (alongX ? XPos - W / 2 : YPos - H / 2),
+                                        side.from, side.to);
+        std::vector<int32_t> stops{home, side.from, side.to};
+        for (const QRect& t : Taken)
+            stops.insert(stops.end(), alongX ? std::initializer_list<int32_t>{t.left() - W, t.right() + 1}
+                                             : std::initializer_list<int32_t>{t.top() - H, t.bottom() + 1});
+        for (int32_t along : stops) {
+            along = std::clamp(along, side.from, side.to);
+            const int32_t x = alongX ? along : side.across;
+            const int32_t y = alongX ? side.across : along;
+            const int64_t turned = align == Align ? 0 : 10000;
+            consider(align, x, y, turned + std::abs(x - Wanted.BX) + std::abs(y - Wanted.BY));
+        }
+    }
+    if (!found) {
+        // No side is free: off the point, in the room, each edge abutting an
+        // edge of a bubble in the way, the arrow towards the point, least of
+        // all over the side where the point lies, which it would cover.
+        std::vector<int32_t> xs{Wanted.BX}, ys{Wanted.BY};
+        for (const QRect& t : Taken) {
+            xs.insert(xs.end(), {t.left() - W, t.right() + 1});
+            ys.insert(ys.end(), {t.top() - H, t.bottom() + 1});
+        }
+        for (int32_t x : xs) {
+            x = Inside(x, W, Room.left(), Room.left() + Room.width());
+            for (int32_t y : ys) {
+                y = Inside(y, H, Room.top(), Room.top() + Room.height());
+                const int32_t dx = x - Wanted.BX, dy = y - Wanted.BY;
+                const bool over = (Align == 1 && dy < 0) || (Align == 3 && dy > 0) || (Align == 4 && dx < 0) ||
+                                  (Align == 2 && dx > 0);
+                consider(Align, x, y, int64_t(std::abs(dx)) + std::abs(dy) + (over ? 1000 : 0));
             }
         }
     }
-    p.A = ArrowAlongEdge(Align, XPos, YPos, p.BX, p.BY, W, H);
+    p.A = ArrowAlongEdge(p.Align, XPos, YPos, p.BX, p.BY, W, H);
     return p;
 }
 
@@ -299,7 +357,7 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
                        W, H, room),
                 Align, XPos, YPos, W, H, room, taken);
 
-    DrawBubbleShape(surface, Align, p.A);
+    DrawBubbleShape(surface, p.Align, p.A);
 
     // Position on the screen.
     const int32_t left = area.left() + p.BX;
@@ -331,7 +389,7 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     }
 
     // The final shape.
-    shape_ = Shape(Align, p.A, W, H);
+    shape_ = Shape(p.Align, p.A, W, H);
     gdi::RECT box;
     if (gdi::GetRgnBox(shape_.get(), &box) != gdi::NULLREGION)
         SetRegion(shape_.get());

@@ -43,11 +43,13 @@ public:
 
     // Geometry of a bubble of W x H pixels whose arrow touches (XPos, YPos)
     // of a host area of AreaWidth x AreaHeight: its top-left corner and the
-    // arrow's position along its edge, all relative to the host.
+    // arrow's position along its edge, all relative to the host, and the
+    // side of the point it lies on (as Align).
     struct Placement {
         int32_t BX = 0;
         int32_t BY = 0;
         int32_t A = 0;
+        int32_t Align = 0;
     };
     static Placement Place(int32_t Align, int32_t XPos, int32_t YPos, int32_t ArrowPos, int32_t W, int32_t H,
                            int32_t AreaWidth, int32_t AreaHeight);
@@ -62,9 +64,10 @@ public:
     static Placement Within(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos, int32_t W,
                             int32_t H, const QRect& Room);
     // The same bubble moved off the rectangles other bubbles take (relative
-    // to the host as well) as little as it can, within the room: along its
-    // edge while its arrow can still reach the point, else away from it.
-    // Unmoved when it is clear of them or no place is.
+    // to the host as well) as little as it can, within the room, its arrow
+    // still on the point: along its edge, else turned to another side of the
+    // point; only when no side is free, away from the point. Unmoved when it
+    // is clear of them or no place is.
     static Placement ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos, int32_t W,
                              int32_t H, const QRect& Room, const std::vector<QRect>& Taken);
     // The window's final shape: the body and the arrow quad of the side.

@@ -45,6 +45,7 @@ void SetProgramTitle(const QString& title)
 {
     ProgramTitleText() = title;
     detail::NameWindowsAfter(title);
+    detail::LeaveOwnedWindowsOutOfTaskbar();
 }
 
 void SetProgramIcon(const QList<gdi::AlphaImage>& sizes)
@@ -197,7 +198,8 @@ private:
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request)
 {
-    auto box = std::make_unique<QMessageBox>(request.owner);
+    // A box asked for without an owner belongs to the window the user works in.
+    auto box = std::make_unique<QMessageBox>(request.owner ? request.owner : QApplication::activeWindow());
     box->setWindowTitle(request.title.isEmpty() ? ProgramTitle() : request.title);
     QString text = request.prompt;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -181,18 +181,22 @@ bool RouteKey(Form* form, QKeyEvent* e, bool press, Control* control)
             Raise(control->KeyUp, code, shift);
         return code0 != 0 && code == 0;
     }
-    // Enter and Escape press the form's default and cancel controls.
+    // Enter and Escape press the form's default and cancel controls: Return
+    // goes to the button that carries the default frame wherever the
+    // keyboard is (after a click on another button too), and presses the
+    // button that has the keyboard only in a form without one.
     if (form && (shift & (vbCtrlMask | vbAltMask)) == 0) {
         if (code0 == vbKeyReturn) {
-            if (control && control->PressOnEnter()) {
-                control->PressByKey();
-                return true;
-            }
+            Control* target = form->DefaultControl();
+            if (!target || !target->Enabled() || !target->Visible())
+                target = nullptr;
             if (control && control->TakesEnter()) {
                 // a text of several lines takes it below
-            } else if (Control* target = form->DefaultControl();
-                       target && target->Enabled() && target->Visible()) {
+            } else if (target) {
                 target->PressByKey();
+                return true;
+            } else if (control && control->PressOnEnter()) {
+                control->PressByKey();
                 return true;
             }
         } else if (code0 == vbKeyEscape) {

@@ -1,6 +1,8 @@
 #include "platform/forms/TaskbarHint.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
@@ -97,7 +99,36 @@ xcb_window_t WindowOf(const QWidget* window)
     return handle && handle->handle() ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// Leaves each owned dialog out of the task bar as it is shown, before the
+// window system maps it.
+class OwnedOutOfTaskbar : public QObject {
+public:
+    explicit OwnedOutOfTaskbar(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && target->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(target);
+            const QWindow* handle = window->windowHandle();
+            if (window->isWindow() && window->windowType() == Qt::Dialog &&
+                (window->parentWidget() || (handle && handle->transientParent())))
+                LeaveOutOfTaskbar(window);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void LeaveOwnedWindowsOutOfTaskbar()
+{
+    static bool installed = false;
+    if (installed || !Connection())
+        return;
+    installed = true;
+    new OwnedOutOfTaskbar(qApp);
+}
 
 void NameWindowsAfter(const QString& title)
 {

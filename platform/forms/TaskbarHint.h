@@ -11,6 +11,13 @@ namespace forms::detail {
 // is mapped; nothing happens where the window system has no such state.
 void LeaveOutOfTaskbar(QWidget* window);
 
+// From now on every window that belongs to another window of the program
+// (a dialog with an owner, a message box, a file chooser) stays out of the
+// task bar as it is shown: its owner's button stands for it, also under a
+// window manager that would list a dialog on its own. Called once the
+// application object exists; nothing happens on another window system.
+void LeaveOwnedWindowsOutOfTaskbar();
+
 // Keeps a window that asks to stay on top above the full-screen window of
 // another program that has the keyboard (help asked for from a full-screen
 // show; without a window manager, the window the X server gives the keys):

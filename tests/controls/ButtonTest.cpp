@@ -281,15 +281,15 @@ TEST_F(ButtonTest, FormRoutesEnterAndEscapeToDefaultAndCancelButtons)
     EXPECT_EQ(host.otherClicks, 0);
     SendKey(host.ClientWidget(), Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_EQ(host.otherClicks, 1);
-    // Enter on a focused button presses that one, not the default.
+    // Enter on another button that has the keyboard presses the default.
     SendKey(host.other.Face().Widget(), Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(host.otherClicks, 2);
-    EXPECT_EQ(host.clicks, 1);
+    EXPECT_EQ(host.otherClicks, 1);
+    EXPECT_EQ(host.clicks, 2);
     // Space through the window system: held, then a click on release.
     host.button.UserControl_GotFocus();
     SendKey(host.button.Face().Widget(), Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(host.clickDowns, 1);
-    EXPECT_EQ(host.clicks, 2);
+    EXPECT_EQ(host.clicks, 3);
 
     // A new default button takes the default look from the old one.
     host.button.UserControl_LostFocus();

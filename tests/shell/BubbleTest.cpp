@@ -107,35 +107,42 @@ TEST(BubblePlacement, KeptWholeOnTheScreenWithTheArrowOnThePoint)
 
 TEST(BubblePlacement, ClearOfTheBubblesAlreadyOpen)
 {
-    // A bubble of 250 x 100 in a host area of 1000 x 700; A stays across
-    // from the point while the arrow can reach it.
+    // A bubble of 250 x 100 in a host area of 1000 x 700; its arrow stays
+    // on the point: A across from it on the side the bubble lies on.
     struct Case {
         const char* name;
         int32_t align, x, y;
         std::vector<QRect> taken;
         Placement expected;
     } cases[] = {
-        {"nothing in the way", 1, 500, 300, {{0, 0, 250, 100}}, {375, 300, 125}},
-        {"touching is no overlap", 1, 500, 300, {{125, 300, 250, 100}}, {375, 300, 125}},
+        {"nothing in the way", 1, 500, 300, {{0, 0, 250, 100}}, {375, 300, 125, 1}},
+        {"touching is no overlap", 1, 500, 300, {{125, 300, 250, 100}}, {375, 300, 125, 1}},
         // Slid along the edge as far as needed, the arrow still on the point.
-        {"below, another bubble to its left", 1, 500, 300, {{200, 300, 250, 100}}, {450, 300, 50}},
-        {"below, another bubble to its right", 1, 500, 300, {{560, 300, 250, 100}}, {310, 300, 190}},
-        {"right of the point, another bubble above", 4, 500, 300, {{500, 200, 250, 100}}, {500, 300, 26}},
-        // No place along the edge: away from the point, below the other one.
-        {"below, covered from both sides", 1, 500, 300, {{250, 300, 500, 100}}, {375, 400, 125}},
-        // At the area's bottom nothing lies beneath: beside the other one
-        // rather than over the point, the arrow towards it.
-        {"below at the bottom, covered", 1, 500, 600, {{250, 600, 500, 100}}, {0, 600, 220}},
+        {"below, another bubble to its left", 1, 500, 300, {{200, 300, 250, 100}}, {450, 300, 50, 1}},
+        {"below, another bubble to its right", 1, 500, 300, {{560, 300, 250, 100}}, {310, 300, 190, 1}},
+        {"right of the point, another bubble above", 4, 500, 300, {{500, 200, 250, 100}}, {474, 300, 26, 1}},
+        // No place along the edge: turned to the side of the point where it
+        // moves least.
+        {"below, covered from both sides", 1, 500, 300, {{250, 300, 500, 100}}, {375, 200, 125, 3}},
+        {"below at the bottom, covered", 1, 500, 600, {{250, 600, 500, 100}}, {375, 500, 125, 3}},
+        {"below, two in the way", 1, 500, 300, {{200, 300, 250, 100}, {450, 300, 250, 100}}, {375, 200, 125, 3}},
+        {"left of the point, covered", 2, 500, 300, {{250, 200, 250, 200}}, {500, 250, 50, 4}},
+        // Neither below nor above: beside the point, where it is free.
+        {"below and above taken on the right", 1, 500, 300, {{500, 300, 400, 100}, {500, 200, 400, 100}},
+         {250, 274, 26, 2}},
+        {"below and above taken on the left", 1, 500, 300, {{100, 300, 400, 100}, {100, 200, 400, 100}},
+         {500, 274, 26, 4}},
+        // At the area's top the side above leaves the room: to the right.
+        {"below at the top, covered on the left", 1, 500, 20, {{250, 20, 250, 100}}, {500, -6, 26, 4}},
         // Covered everywhere: where it was asked for.
-        {"no free place", 1, 500, 300, {{-100, -100, 1200, 900}}, {375, 300, 125}},
-        // Two in the way: the nearest free place past both.
-        {"below, two in the way", 1, 500, 300, {{200, 300, 250, 100}, {450, 300, 250, 100}}, {375, 400, 125}},
+        {"no free place", 1, 500, 300, {{-100, -100, 1200, 900}}, {375, 300, 125, 1}},
     };
     for (const Case& c : cases) {
         const Placement wanted = frmBubble::Place(c.align, c.x, c.y, 0, 250, 100, 1000, 700);
         const Placement p = frmBubble::ClearOf(wanted, c.align, c.x, c.y, 250, 100,
                                                frmBubble::Room(QRect(0, 0, 1000, 700), QRect()), c.taken);
-        EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A), std::make_tuple(c.expected.BX, c.expected.BY, c.expected.A))
+        EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A, p.Align),
+                  std::make_tuple(c.expected.BX, c.expected.BY, c.expected.A, c.expected.Align))
             << c.name;
     }
 }

@@ -33,6 +33,13 @@
 #                                WM_CLASS: <class> ("Tesmo Korvi") and, as its
 #                                resource name, the same in small letters,
 #                                words joined by "-"
+#   out_of_taskbar <title> <what>  fails unless the window asks the window
+#                                manager to leave it out of its task bar
+#                                (_NET_WM_STATE_SKIP_TASKBAR)
+#   taskbar_buttons              how many buttons the window manager's task
+#                                bar shows: the windows of fluxbox's icon bar
+#                                (its screen-wide bar's widest window); 0
+#                                without such a bar
 #   $editor_windows              how xwininfo -tree lists the editor's
 #                                windows' WM_CLASS
 
@@ -165,6 +172,48 @@ transient_for() { # <title> <owner's title>
     id=$(shown_window "$1") && owner=$(shown_window "$2") || return 1
     named=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # //p')
     [ -n "$named" ] && [ $((named)) = $((owner)) ]
+}
+
+out_of_taskbar() { # <title> <what>
+    local id states
+    id=$(shown_window "$1") || {
+        fail "no window \"$1\" ($2) to ask for its states"
+        return
+    }
+    states=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)
+    case $states in
+    *_NET_WM_STATE_SKIP_TASKBAR*) ;;
+    *) fail "$2 does not ask to stay out of the task bar: ${states:-no _NET_WM_STATE}" ;;
+    esac
+}
+taskbar_buttons() {
+    local width
+    read -r width _ <<<"$(screen_size)"
+    LC_ALL=C xwininfo -root -tree 2>/dev/null | awk -v W="$width" '
+        /^ *0x[0-9a-f]+ / && match($0, /  [0-9]+x[0-9]+[+-]/) {
+            match($0, /^ */)
+            depth = RLENGTH
+            id = $1
+            match($0, /  [0-9]+x[0-9]+[+-]/)
+            split(substr($0, RSTART + 2, RLENGTH - 3), size, "x")
+            parent[depth] = id
+            up[id] = depth > 5 ? parent[depth - 3] : "root"
+            wide[id] = size[1]
+            high[id] = size[2]
+            order[++n] = id
+        }
+        END {
+            for (i = 1; i <= n; i++)
+                if (up[order[i]] == "root" && wide[order[i]] >= W - 4 && high[order[i]] <= 40)
+                    bar = order[i]
+            for (i = 1; i <= n; i++)
+                if (bar != "" && up[order[i]] == bar && (icons == "" || wide[order[i]] > wide[icons]))
+                    icons = order[i]
+            for (i = 1; i <= n; i++)
+                if (icons != "" && up[order[i]] == icons)
+                    buttons++
+            print buttons + 0
+        }'
 }
 
 editor_windows='("tesmo-korvi" "Tesmo Korvi")'

@@ -340,6 +340,48 @@ TEST(Form, EnterAndEscapePressDefaultAndCancelButtons)
     EXPECT_TRUE(form.cmdCancel.Cancel());
 }
 
+TEST(Form, ReturnPressesTheButtonWithTheDefaultFrame)
+{
+    // Return after a click on another button: the button that carries the
+    // default frame takes it, not the one the click left the keyboard with;
+    // only a form without a usable default button gives it to the focus.
+    struct Case {
+        const char* name;
+        bool withDefault;
+        bool defaultEnabled;
+        QString expected;
+    } cases[] = {
+        {"a default button", true, true, QStringLiteral("OK")},
+        {"no default button", false, true, QStringLiteral("Auswählen...")},
+        {"a disabled default button", true, false, QStringLiteral("Auswählen...")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyForm form;
+        CommandButton cmdChoose{&form, QStringLiteral("Auswählen...")};
+        cmdChoose.Move(10, 40, 90, 25);
+        cmdChoose.Click = [&] { form.log << QStringLiteral("Auswählen..."); };
+        form.cmdOK.SetDefault(c.withDefault);
+        form.cmdOK.SetEnabled(c.defaultEnabled);
+        form.Show();
+        DoEvents();
+        QWidget* button = cmdChoose.Widget();
+        const QPointF at(button->width() / 2.0, button->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        // A click from the window system leaves the keyboard with the button.
+        button->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        form.log.clear();
+        SendKey(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(form.log, QStringList{c.expected});
+    }
+}
+
 TEST(Form, KeyPreviewSeesKeysFirstAndCanSwallowThem)
 {
     KeyForm form;
