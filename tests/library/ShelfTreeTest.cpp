@@ -15,6 +15,7 @@
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
 #include "support/QuietEditor.h"
+#include "support/ReturnAnswers.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -789,6 +790,59 @@ TEST_F(ShelfTree, MovingTheLibraryHoldsItsAlbumsAndLeavesLockFilesBehind)
     for (const char* folder : {"Leer", "Nur"})
         EXPECT_TRUE(QDir(neu + u'/' + QLatin1String(folder)).exists()) << folder;
     EXPECT_EQ(LockFiles(old), QStringList());
+}
+
+// A book dropped onto a shelf where another editor holds its name for a new
+// album not saved yet (only the lock file is there) is refused as a drop
+// onto an album open there is; the book stays where it was, byte for byte.
+// Onto an album of its name, Return keeps the album there.
+TEST_F(ShelfTree, ABookIsNotDroppedOntoANameHeldOrAnsweredWithReturn)
+{
+    const QString held =
+        QStringLiteral("Das Album\r\n   ") + P("Ziel/Rom.kvb") +
+        QStringLiteral("\r\nist bereits in einem anderen Fenster von Tesmo Korvi geöffnet.\r\n"
+                       "Ein Album kann nur in einem Fenster bearbeitet werden. Schließen Sie "
+                       "es dort zuerst.");
+    struct Case {
+        const char* name;
+        bool albumThere; // else the other editor's new album holds the name
+        QString told;
+    };
+    const Case cases[] = {
+        {"a new album of its name, not saved, in another editor", false, held},
+        {"an album of its name there, Return", true,
+         QStringLiteral(
+             "Im Regal existiert bereits ein Album mit dem Namen \"Rom\". Möchten Sie es durch das "
+             "gezogene Album ersetzen?")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(lib_).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
+        MakeAlbum("Quelle/Rom", "neu");
+        QDir().mkpath(P("Ziel"));
+        if (c.albumThere)
+            MakeAlbum("Ziel/Rom", "alt");
+        std::unique_ptr<sys::FileLock> elsewhere;
+        if (!c.albumThere) {
+            elsewhere = sys::FileLock::Take(P("Ziel/.Rom.klk"));
+            ASSERT_TRUE(elsewhere);
+        }
+        const QStringList source = Contents(P("Quelle")), target = Contents(P("Ziel"));
+        QzKoShelves& t = Tree(false);
+        testsupport::ReturnAnswers answers;
+        {
+            forms::ScopedDialogHandler scope(answers);
+            MoveOnto(t, P("Ziel"), BookFiles("Quelle/Rom"));
+        }
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0].prompt, c.told);
+        EXPECT_EQ(Contents(P("Quelle")), source);
+        EXPECT_EQ(Contents(P("Ziel")), target);
+        EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+    }
 }
 
 // Files or folders dragged onto a shelf: the answer during the drag and what
