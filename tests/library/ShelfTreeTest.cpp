@@ -792,6 +792,60 @@ TEST_F(ShelfTree, MovingTheLibraryHoldsItsAlbumsAndLeavesLockFilesBehind)
     EXPECT_EQ(LockFiles(old), QStringList());
 }
 
+// A shelf deleted, or the old library deleted after its move, goes to the
+// trash with its albums, but not with the lock files that held them meanwhile:
+// nothing in the trash is left of the holds.
+TEST_F(ShelfTree, TheTrashGetsNoLockFilesFromDeletedShelvesOrALibraryMoved)
+{
+    const QString home = testsupport::HomeDir();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        QList<int32_t> answers;
+        const char* trashedAlbum; // in the trash's files afterwards
+    };
+    const Case cases[] = {
+        {"delete the shelf",
+         [&] {
+             QzKoShelves& t = Tree(true);
+             t.SetDelMode(true);
+             Click(t, P("A"));
+         },
+         {forms::vbYes},
+         "A/Innen/Urlaub.kvb"},
+        {"move the library, the old one deleted",
+         [&] {
+             EXPECT_TRUE(modKorvi::ChangeLibraryPath(nullptr, lib_, home + QStringLiteral("/Neu"), false));
+         },
+         {forms::vbYes, forms::vbYes, forms::vbYes},
+         "Oben.kvb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(lib_).removeRecursively();
+        QDir(home + QStringLiteral("/Neu")).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
+        modKorvi::CfgLibraryPath = lib_;
+        Folders({"A/Innen"});
+        MakeAlbum("A/Innen/Urlaub", "urlaub");
+        MakeAlbum("A/Rom", "rom");
+        MakeAlbum("Oben", "oben");
+        QFile(P("A/.Alt.klk")).open(QIODevice::WriteOnly); // left by a crash
+        dialogs_.prompts.clear();
+        dialogs_.answers = c.answers;
+        c.run();
+        EXPECT_EQ(dialogs_.answers, QList<int32_t>()) << "not every question came";
+        const QString trash = sys::HomeTrashFolder() + QStringLiteral("/files");
+        EXPECT_TRUE(QFile::exists(trash + u'/' + QLatin1String(c.trashedAlbum)));
+        EXPECT_EQ(LockFiles(trash), QStringList());
+        EXPECT_EQ(LockFiles(lib_), QStringList());
+        EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/info"))
+                      .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                  QStringList())
+            << "a lock file went to the trash on its own";
+    }
+}
+
 // A book dropped onto a shelf where another editor holds its name for a new
 // album not saved yet (only the lock file is there) is refused as a drop
 // onto an album open there is; the book stays where it was, byte for byte.
