@@ -75,15 +75,22 @@ void frmNewAlbum::Command1_Click()
     // first save becomes the new album, which offers the photos moved in.
     if (AlbumNameTooLong(DlgBack_NewPath, Widget()) ||
         (!modKorvi::AlbumLeftBeforeFirstSave(DlgBack_NewPath) &&
-         AlbumNameTaken(DlgBack_NewPath, Widget(), TheEditorWindow().EditorAlbum())))
+         AlbumNameTaken(DlgBack_NewPath, Widget(), OpenHere())))
         return;
     DlgBack_OKClicked = true;
     Unload();
 }
 
-bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner, const AlbumDocument& Album)
+// The album open in the editor window, when there is one.
+const AlbumDocument* frmNewAlbum::OpenHere()
 {
-    const bool held = Album.AlbumNameHeldElsewhere(AlbumFile);
+    EditorWindow* window = LoadedEditorWindow();
+    return window ? &window->EditorAlbum() : nullptr;
+}
+
+bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner, const AlbumDocument* Album)
+{
+    const bool held = Album && Album->AlbumNameHeldElsewhere(AlbumFile);
     const QStringList taken = held ? QStringList{} : modKorvi::TakenAlbumFiles(AlbumFile);
     if (!held && taken.isEmpty())
         return false;

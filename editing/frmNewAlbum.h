@@ -33,12 +33,14 @@ public:
 
     // True, after telling the user, when the name of the album file is
     // taken, whichever way an album comes to it (a new album, a rename, a
-    // save under a new name): another editor than Album's holds it (it has
+    // save under a new name): another editor than Album's (the album open
+    // in this editor, none when there is none) holds it (it has
     // an album of that name open, saved or not yet), or anything of an album
     // of that name is there already: the album file, or a photos folder or
     // side file kept from a deleted album, which a new album would take over
     // and, discarded or tidied, throw away.
-    static bool AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner, const AlbumDocument& Album);
+    static bool AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner, const AlbumDocument* Album);
+    static const AlbumDocument* OpenHere();
     // True, after telling the user, when the file system cannot hold the
     // names of the album's files: the name with "_Photos" is too long.
     static bool AlbumNameTooLong(const QString& AlbumFile, forms::HWND Owner);

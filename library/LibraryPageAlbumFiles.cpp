@@ -96,7 +96,7 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
     // editor, nor its file, nor a photos folder or side file left of one. The
     // new name stays held until the album has it.
     std::shared_ptr<sys::FileLock> newHold;
-    if (frmNewAlbum::AlbumNameTaken(to, Host.HostWindow().Widget(), Host.Document()) ||
+    if (frmNewAlbum::AlbumNameTaken(to, Host.HostWindow().Widget(), &Host.Document()) ||
         !Host.Document().TakeAlbumHold(to, newHold)) {
         GoToFolder(folder, false, 1, false, false);
         return;
