@@ -72,6 +72,10 @@ public:
     // Writes the thumbnail strip the window holds to File; without windows
     // there is none to write.
     virtual bool SaveThumbnailStrip(const QString& /*File*/, QString* /*Error*/) { return true; }
+    // Tells Why the album cannot be saved under its name and offers to save
+    // it under another ("Speichern unter"); true when it was saved there.
+    // Without windows nothing is saved.
+    virtual bool SaveAlbumElsewhere(const QString& /*Why*/) { return false; }
 };
 
 class AlbumDocument {
@@ -278,6 +282,11 @@ public:
     // Lets the open album's file go (the album closes).
     void ReleaseAlbumHold() { albumHold_.reset(); }
     bool HoldsAlbumFile() const { return albumHold_ != nullptr; }
+    // True when another editor holds the name of the album AlbumFile: it has
+    // the album of that name open, or a new album that took the name and has
+    // no file yet (its hold is taken with the name, before any file exists).
+    // The hold of the album open here is no other's.
+    bool AlbumNameHeldElsewhere(const QString& AlbumFile) const;
     // When the album holds its file, the hold of NewFile, the album's file
     // to be, into Next (false, told, when another editor has that one); once
     // the album lives there, MoveHoldTo makes Next its hold.
@@ -311,6 +320,9 @@ public:
     // there and is gone from its folder since (renamed, moved or deleted
     // elsewhere) is not written anew unasked either.
     bool MayReplaceFileOnDisk(const QString& FileName, bool Resaving);
+    // True when a file FileName appeared since the album noted that none was
+    // there: another album took the name of a new album before its first save.
+    bool FileAppearedOnDisk(const QString& FileName) const;
 
     // ------------------------------------------------------------ saving under a new name, closing
     // Writes the open album to NewFile and makes that its file. With CopyPhotos

@@ -169,6 +169,15 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
     const QString target = FileName.isEmpty() ? Album_FileName : FileName;
     // Saved under its own name, the album keeps its list of moved files beside it.
     const bool ownFile = sys::SamePath(target, Album_FileName);
+    // Another album that took the name of a new album before its first save
+    // is never replaced: the album is offered a name of its own.
+    if (ownFile && FileAppearedOnDisk(target))
+        return View().SaveAlbumElsewhere(
+            QStringLiteral("Das Album wurde noch nicht gespeichert, und inzwischen hat ein anderes Album "
+                           "seinen Namen:") +
+            kBreak + kIndent + target + kBreak +
+            QStringLiteral("Dieses andere Album wird nicht ersetzt. Speichern Sie Ihr Album unter einem "
+                           "anderen Namen."));
     if (ownFile && !MayReplaceFileOnDisk(target, FileName.isEmpty()))
         return false;
 

@@ -117,22 +117,22 @@ QString ShelfHeldAround(const QString& Folder)
 }
 
 // Takes the lock file lockFile into Lock: nothing to say when taken (or
-// where no lock file can be made), else the refusal, Held when another
-// editor has that lock, or the message about the shelf around the lock file
-// that another editor works on. The lock is taken before the shelves around
-// are looked at, so that of two editors that start at once (one on a shelf,
-// one on an album or a shelf in it) at least one finds the other.
+// where no lock file can be made), else the refusal: the message about the
+// shelf around the lock file that another editor works on (its work holds
+// the albums in the shelf too), or Held when another editor has that lock.
+// The lock is taken before the shelves around are looked at, so that of two
+// editors that start at once (one on a shelf, one on an album or a shelf in
+// it) at least one finds the other.
 QString TakeLock(const QString& lockFile, const QString& Held, std::unique_ptr<sys::FileLock>& Lock)
 {
     sys::FileLock::Result result;
     Lock = sys::FileLock::Take(lockFile, &result);
-    if (result == sys::FileLock::Result::HeldElsewhere)
-        return Held;
     const QString shelf = ShelfHeldAround(modKorvi::GetFolderPart(lockFile));
-    if (shelf.isEmpty())
-        return QString();
-    Lock.reset();
-    return modKorvi::ShelfHeldElsewhereMessage(shelf);
+    if (!shelf.isEmpty()) {
+        Lock.reset();
+        return modKorvi::ShelfHeldElsewhereMessage(shelf);
+    }
+    return result == sys::FileLock::Result::HeldElsewhere ? Held : QString();
 }
 
 // The hold of the shelf Folder itself, in Holds: nothing to say when taken
@@ -192,6 +192,16 @@ bool AlbumDocument::TakeAlbumHold(const QString& FileName, std::shared_ptr<sys::
         return true;
     View().ShowMessage(refused);
     return false;
+}
+
+bool AlbumDocument::AlbumNameHeldElsewhere(const QString& AlbumFile) const
+{
+    const QString lockFile = GetLockFile(AlbumFile);
+    if (lockFile.isEmpty() || !sys::IsRegularFile(lockFile) || (albumHold_ && albumHold_->Path() == lockFile))
+        return false;
+    sys::FileLock::Result result;
+    sys::FileLock::Take(lockFile, &result);
+    return result == sys::FileLock::Result::HeldElsewhere;
 }
 
 bool modKorvi::IsAlbumLockFile(const QString& Name)
@@ -294,6 +304,12 @@ void AlbumDocument::NoteFileOnDisk(const QString& FileName)
 {
     if (!FileName.isEmpty())
         filesOnDisk_.insert(modKorvi::ComparablePath(FileName), sys::StampOf(FileName));
+}
+
+bool AlbumDocument::FileAppearedOnDisk(const QString& FileName) const
+{
+    const auto known = filesOnDisk_.constFind(modKorvi::ComparablePath(FileName));
+    return known != filesOnDisk_.constEnd() && !known->exists && sys::StampOf(FileName).exists;
 }
 
 bool AlbumDocument::MayReplaceFileOnDisk(const QString& FileName, bool Resaving)

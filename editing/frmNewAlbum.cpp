@@ -1,6 +1,8 @@
 #include "editing/frmNewAlbum.h"
 
+#include "core/AlbumDocument.h"
 #include "core/AlbumGuards.h"
+#include "photoedit/EditorWindow.h"
 #include "shell/modKorviHelp.h"
 
 #include "core/modAlsoInViewer.h"
@@ -72,19 +74,33 @@ void frmNewAlbum::Command1_Click()
     // What a new album of that name left when its program ended before the
     // first save becomes the new album, which offers the photos moved in.
     if (AlbumNameTooLong(DlgBack_NewPath, Widget()) ||
-        (!modKorvi::AlbumLeftBeforeFirstSave(DlgBack_NewPath) && AlbumNameTaken(DlgBack_NewPath, Widget())))
+        (!modKorvi::AlbumLeftBeforeFirstSave(DlgBack_NewPath) &&
+         AlbumNameTaken(DlgBack_NewPath, Widget(), OpenHere())))
         return;
     DlgBack_OKClicked = true;
     Unload();
 }
 
-bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner)
+// The album open in the editor window, when there is one.
+const AlbumDocument* frmNewAlbum::OpenHere()
 {
-    const QStringList taken = modKorvi::TakenAlbumFiles(AlbumFile);
-    if (taken.isEmpty())
+    EditorWindow* window = LoadedEditorWindow();
+    return window ? &window->EditorAlbum() : nullptr;
+}
+
+bool frmNewAlbum::AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner, const AlbumDocument* Album)
+{
+    const bool held = Album && Album->AlbumNameHeldElsewhere(AlbumFile);
+    const QStringList taken = held ? QStringList{} : modKorvi::TakenAlbumFiles(AlbumFile);
+    if (!held && taken.isEmpty())
         return false;
     QString message;
-    if (taken.first() == AlbumFile)
+    if (held)
+        message =
+            QStringLiteral("In einem anderen Fenster von Tesmo Korvi ist bereits ein Album mit dem "
+                           "angegebenen Namen geöffnet (es ist vielleicht noch nicht gespeichert). Bitte "
+                           "geben Sie einen anderen Namen ein.");
+    else if (taken.first() == AlbumFile)
         message = QStringLiteral("Im gewählten Regal existiert bereits ein Album mit dem angegebenen Namen. "
                                  "Bitte geben Sie einen anderen Namen ein.");
     else if (taken.first() == modKorvi::AlbumPhotosPathOf(AlbumFile))

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class AlbumDocument;
+
 class frmNewAlbum : public forms::ModalDialog<frmNewAlbum> {
 public:
     // F1 opens the manual at the dialog's topic.
@@ -29,11 +31,16 @@ public:
     QString DlgBack_NewName;        // the name, trimmed, kept current on every change
     QString DlgBack_NewPath;        // full path of the album file to create, set by OK
 
-    // True, after telling the user, when anything of an album of the album
-    // file's name is there already: the album file, or a photos folder or
+    // True, after telling the user, when the name of the album file is
+    // taken, whichever way an album comes to it (a new album, a rename, a
+    // save under a new name): another editor than Album's (the album open
+    // in this editor, none when there is none) holds it (it has
+    // an album of that name open, saved or not yet), or anything of an album
+    // of that name is there already: the album file, or a photos folder or
     // side file kept from a deleted album, which a new album would take over
     // and, discarded or tidied, throw away.
-    static bool AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner);
+    static bool AlbumNameTaken(const QString& AlbumFile, forms::HWND Owner, const AlbumDocument* Album);
+    static const AlbumDocument* OpenHere();
     // True, after telling the user, when the file system cannot hold the
     // names of the album's files: the name with "_Photos" is too long.
     static bool AlbumNameTooLong(const QString& AlbumFile, forms::HWND Owner);

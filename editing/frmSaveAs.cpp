@@ -326,7 +326,7 @@ void frmSaveAs::Command1_Click()
             return;
         }
         if (frmNewAlbum::AlbumNameTooLong(DlgBack_NewPath, Widget()) ||
-            frmNewAlbum::AlbumNameTaken(DlgBack_NewPath, Widget()))
+            frmNewAlbum::AlbumNameTaken(DlgBack_NewPath, Widget(), frmNewAlbum::OpenHere()))
             return;
         if (!AskSaveChanges())
             return;

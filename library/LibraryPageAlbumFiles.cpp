@@ -92,9 +92,12 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
         GoToFolder(folder, false, 1, false, false);
         return;
     }
-    // Nothing of another album is taken over: not its file, nor a photos
-    // folder or side file left of one.
-    if (frmNewAlbum::AlbumNameTaken(to, Host.HostWindow().Widget())) {
+    // Nothing of another album is taken over: not its name held by another
+    // editor, nor its file, nor a photos folder or side file left of one. The
+    // new name stays held until the album has it.
+    std::shared_ptr<sys::FileLock> newHold;
+    if (frmNewAlbum::AlbumNameTaken(to, Host.HostWindow().Widget(), &Host.Document()) ||
+        !Host.Document().TakeAlbumHold(to, newHold)) {
         GoToFolder(folder, false, 1, false, false);
         return;
     }

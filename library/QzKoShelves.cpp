@@ -97,12 +97,13 @@ bool IsAlbumFileName(const QString& name)
     return name.size() > 4 && name.endsWith(QLatin1String(".kvb"), Qt::CaseInsensitive);
 }
 
+// "Nein" is the default: Return keeps the album there.
 bool AskReplaceAlbum(const QString& fileName, forms::HWND owner)
 {
-    return forms::MsgBox(QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"") +
-                             fileName.chopped(4) +
-                             QStringLiteral("\". Möchten Sie es durch das gezogene Album ersetzen?"),
-                         forms::vbYesNo | forms::vbExclamation, Title, owner) == forms::vbYes;
+    return forms::MsgBox(
+               QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"") + fileName.chopped(4) +
+                   QStringLiteral("\". Möchten Sie es durch das gezogene Album ersetzen?"),
+               forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, Title, owner) == forms::vbYes;
 }
 
 // What the target shelf holds of each album of the dropped shelf `dropped`
@@ -181,8 +182,10 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::H
 using AlbumHolds = std::vector<std::shared_ptr<sys::FileLock>>;
 
 // The holds of the albums a drop touches: the dropped ones when they move,
-// and the albums and shelves of their names on the shelf, which they replace;
-// nothing comes onto a shelf another editor works on.
+// and the names they take on the shelf, with the albums and shelves there of
+// those names, which they replace: a name another editor holds is taken,
+// also by a new album that has no file yet. Nothing comes onto a shelf
+// another editor works on.
 bool HoldDroppedAlbums(forms::HWND owner, const QStringList& files, const QString& shelf, bool moving,
                        AlbumHolds& holds)
 {
@@ -190,11 +193,10 @@ bool HoldDroppedAlbums(forms::HWND owner, const QStringList& files, const QStrin
         return false;
     for (const QString& file : files) {
         const QString there = modKorvi::CombinePath(shelf, modKorvi::GetFilePart(file));
-        for (const QString& path : moving ? QStringList{file, there} : QStringList{there}) {
-            const bool album = IsAlbumFileName(modKorvi::GetFilePart(path)) && sys::IsRegularFile(path);
+        const bool album = IsAlbumFileName(modKorvi::GetFilePart(file)) && sys::IsRegularFile(file);
+        for (const QString& path : moving ? QStringList{file, there} : QStringList{there})
             if ((album || sys::IsFolder(path)) && !modKorvi::HoldAlbumsAt(owner, path, holds))
                 return false;
-        }
     }
     return true;
 }

@@ -214,7 +214,6 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
         if (copy == forms::vbCancel)
             return false;
         if (copy == forms::vbYes) {
-            const QString source = CombinePath(OldPath, QStringLiteral("*"));
             const sys::FileOpResult copied = CopyLibraryContent(Owner, OldPath, target);
             if (!copied.Ok())
                 return false;
@@ -235,9 +234,14 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
                 forms::vbQuestion | forms::vbYesNoCancel, title, Owner);
             if (remove == forms::vbCancel)
                 return false;
-            // The old content goes to the trash.
-            if (remove == forms::vbYes &&
-                !shell::DeleteFiles({source}, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, Owner).Ok())
+            // The old content goes to the trash; the lock files of the albums
+            // held there go with their holds, not into the trash.
+            QStringList content;
+            for (const sys::FolderEntry& entry : sys::ListFolder(OldPath))
+                if (entry.isDir || !IsAlbumLockFile(entry.name))
+                    content << entry.path;
+            if (remove == forms::vbYes && !content.isEmpty() &&
+                !shell::DeleteFiles(content, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, Owner).Ok())
                 return false;
         }
     }

@@ -86,6 +86,7 @@ public:
     bool AskYesNo(const QString& Question) override;
     Answer AskYesNoCancel(const QString& Question, bool OkCancel) override;
     void ShowMessage(const QString& Message) override;
+    bool SaveAlbumElsewhere(const QString& Why) override;
     std::shared_ptr<void> ShowBusy() override;
     void RunAside(const std::function<void()>& Work) override;
     bool SaveThumbnailStrip(const QString& File, QString* Error) override;

@@ -8,6 +8,7 @@
 #include "core/modKorviPaths.h"
 #include "editing/PhotoListPage.h"
 #include "editing/frmNewAlbum.h"
+#include "editing/frmSaveAs.h"
 #include "editing/modThumbnails.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Application.h"
@@ -109,9 +110,25 @@ bool OfferStrandedFiles(frmMain& main, const QString& albumName)
 
 // ------------------------------------------------------------ the document's questions
 
+// The document's Yes/No questions guard a file that "Ja" replaces or
+// discards: "Nein" is their default, so that Return keeps the file.
 bool frmMain::AskYesNo(const QString& Question)
 {
-    return forms::MsgBox(Question, forms::vbExclamation | forms::vbYesNo, kTitle, Widget()) == forms::vbYes;
+    return forms::MsgBox(Question, forms::vbExclamation | forms::vbYesNo | forms::vbDefaultButton2, kTitle,
+                         Widget()) == forms::vbYes;
+}
+
+bool frmMain::SaveAlbumElsewhere(const QString& Why)
+{
+    // Within "Speichern unter" itself the reason is all there is to say.
+    if (forms::IsLoaded<frmSaveAs>()) {
+        ShowMessage(Why);
+        return false;
+    }
+    return forms::MsgBox(Why + QStringLiteral("\r\n\r\nMöchten Sie das Album jetzt mit \"Speichern unter\" "
+                                              "unter einem anderen Namen speichern?"),
+                         forms::vbExclamation | forms::vbYesNo, kTitle, Widget()) == forms::vbYes &&
+           SaveAlbumAs();
 }
 
 AlbumView::Answer frmMain::AskYesNoCancel(const QString& Question, bool OkCancel)

@@ -51,8 +51,25 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
 
 FileLock::~FileLock()
 {
-    // Removed while still held, so that no one takes the file that goes.
-    ::unlink(QFile::encodeName(path_).constData());
+    // Removed while still held, so that no one takes the file that goes;
+    // removed where it is now: a folder moved away with it (into the trash,
+    // too) does not keep it. A file of that name made anew by another holder
+    // since is not this one and stays.
+    struct stat held {};
+    if (::fstat(fd_, &held) == 0) {
+        QByteArray now(4096, '\0');
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd_);
+        const ssize_t length = ::readlink(link.constData(), now.data(), size_t(now.size()));
+        now.truncate(length > 0 ? qsizetype(length) : 0);
+        for (const QByteArray& place : {now, QFile::encodeName(path_)}) {
+            struct stat named {};
+            if (!place.isEmpty() && ::lstat(place.constData(), &named) == 0 && named.st_dev == held.st_dev &&
+                named.st_ino == held.st_ino) {
+                ::unlink(place.constData());
+                break;
+            }
+        }
+    }
     ::close(fd_);
 }
 

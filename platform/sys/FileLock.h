@@ -12,7 +12,8 @@ namespace sys {
 // An exclusive hold on the lock file at a path. The lock belongs to the
 // open file (not to a mere file on disk), so it ends when the holder lets
 // go, when its process ends or when it is killed; a lock file left behind
-// by a crash is no hold. Letting go removes the lock file.
+// by a crash is no hold. Letting go removes the lock file, also where a
+// folder moved since took it (the trash, another shelf).
 class FileLock {
 public:
     enum class Result {

@@ -4,8 +4,14 @@
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
+#include "editing/frmAddPhotos.h"
+#include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
+#include "support/ButtonClick.h"
 #include "support/QuietEditor.h"
+#include "support/TextTyping.h"
+
+#include <QImage>
 
 using albumtest::AlbumFilesFixture;
 
@@ -475,4 +481,102 @@ TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
                            QStringLiteral("Album - Kopie_Photos/p.jpg"), QStringLiteral("Album.ktb"),
                            QStringLiteral("Album.kvb"), QStringLiteral("Album_Photos/p.jpg")}));
     EXPECT_TRUE(Form().Library().AlbumNames().contains(QStringLiteral("Album - Kopie")));
+}
+
+// A new album killed before its first save, with photos copied into it from
+// "Fotos hinzufügen": what it left (its photos folder and the mark of its
+// list of moved files, no album file) stands as a book on its shelf at the
+// next start. Opened from that book, the album offers the copies: "Ja" makes
+// them its items, saved with it; "Nein" puts them into the trash. The
+// originals stay as they were.
+TEST_F(AlbumLifecycle, ANewAlbumKilledAfterPhotosWereCopiedInOffersThemFromItsBook)
+{
+    const QString album = shelf_ + QStringLiteral("/Neu.kvb");
+    const QString photos = shelf_ + QStringLiteral("/Neu_Photos");
+    QStringList originals;
+    for (const char* name : {"eins.jpg", "zwei.jpg"}) {
+        originals << home_ + QStringLiteral("/Kamera/") + QLatin1String(name);
+        QDir().mkpath(home_ + QStringLiteral("/Kamera"));
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(originals.back(), "JPG"));
+    }
+    struct Unscripted {
+        ~Unscripted()
+        {
+            frmNewAlbum::ScriptedUser = nullptr;
+            frmAddPhotos::ScriptedUser = nullptr;
+        }
+    } unscripted;
+    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
+        testsupport::RetypeText(d.txtNewName, QStringLiteral("Neu"));
+        testsupport::ClickButton(d.Command1);
+    };
+    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+        d.Option2.SetValue(true); // "kopieren"
+        testsupport::ClickButton(d.Command1);
+    };
+    const QString offer = QStringLiteral(
+        "Neu\r\n\r\nTesmo Korvi wurde beendet, bevor das Album gespeichert war. 2 Datei(en) wurde(n) in den "
+        "Photoordner des Albums kopiert, gehören aber nicht zum Album.\r\n\r\nMöchten Sie diese Dateien dem "
+        "Album hinzufügen?\r\n\r\nJa: Die Dateien werden dem Album hinzugefügt.\r\nNein: Die Dateien werden "
+        "in den Papierkorb verschoben.\r\nAbbrechen: Die Dateien bleiben im Photoordner des Albums.");
+    for (const int32_t answer : {forms::vbYes, forms::vbNo}) {
+        SCOPED_TRACE(answer == forms::vbYes ? "Ja" : "Nein");
+        QDir(photos).removeRecursively();
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        QFile::remove(album);
+        {
+            forms::ScriptedDialogs dialogs;
+            forms::ScopedDialogHandler scope(dialogs);
+            ASSERT_TRUE(Form().OpenAlbum(QString(), true)); // "Neues Album"
+            QStringList files = originals;
+            ASSERT_TRUE(Form().AddPhotosFromFiles(files, false, 0));
+            ASSERT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+        }
+        ASSERT_EQ(QDir(photos).entryList(QDir::Files).size(), 2);
+        // Killed: the window goes, nothing of the album is closed or saved.
+        ASSERT_FALSE(QFileInfo::exists(album));
+        Form().SelPage = 0;
+        testsupport::UnloadEditor();
+
+        // The next start: the shelf shows the album's book.
+        shelltest::StartEditorQuietly();
+        modKorvi::AppPath = app_;
+        modKorvi::CfgLibraryPath = shelf_;
+        Form().Library().Settings().AnimateAlbums = false;
+        Form().Library().Settings().AnimateOpenAlbum = false;
+        QString folder = shelf_;
+        Form().Library().GoToFolder(folder, false, 1, false, false);
+        const int32_t book = int32_t(Form().Library().AlbumNames().indexOf(QStringLiteral("Neu"))) + 1;
+        ASSERT_GE(book, 1) << Form().Library().AlbumNames().join(u'|').toStdString();
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().Library().OpenAlbumFromBook(book);
+        EXPECT_EQ(Texts(dialogs), QStringList{offer});
+        EXPECT_EQ(Form().Album.Album_FileName, album);
+        if (answer == forms::vbYes) {
+            EXPECT_EQ(Form().Album.PhotosUpperBound(), 2);
+            Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
+            const QByteArray saved = Read(album);
+            EXPECT_TRUE(saved.contains("FileName=<AlbumPhotosPath>\\eins.jpg\r\n") &&
+                        saved.contains("FileName=<AlbumPhotosPath>\\zwei.jpg\r\n"))
+                << saved.toStdString();
+            EXPECT_EQ(QDir(photos).entryList(QDir::Files).size(), 2);
+        } else {
+            EXPECT_EQ(Form().Album.PhotosUpperBound(), 0);
+            EXPECT_EQ(QDir(photos).entryList(QDir::Files).size(), 0);
+            EXPECT_EQ(QDir(home_ + QStringLiteral("/.local/share/Trash/files")).entryList(QDir::Files).size(),
+                      2);
+        }
+        for (const QString& original : originals)
+            EXPECT_TRUE(QImage(original).size() == QSize(24, 16)) << original.toStdString();
+        testsupport::EscapeDialogs quiet;
+        forms::ScopedDialogHandler closing(quiet);
+        Form().Album.Album_Changed = false;
+        Form().SelPage = 0;
+        Form().Album.ReleaseAlbumHold();
+    }
 }

@@ -13,6 +13,7 @@
 #include "library/LibraryPage.h"
 #include "platform/sys/FileLock.h"
 #include "support/ButtonClick.h"
+#include "support/ReturnAnswers.h"
 #include "support/TextTyping.h"
 
 #include <functional>
@@ -505,4 +506,213 @@ TEST_F(AlbumTwoEditors, NothingComesIntoAShelfAnotherEditorWorksOn)
     forms::ScopedDialogHandler scope(dialogs);
     EXPECT_TRUE(Form().OpenAlbum(reisen + QStringLiteral("/Rom.kvb"), false));
     EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+}
+
+namespace {
+
+const QString kNameHeldElsewhere = QStringLiteral(
+    "In einem anderen Fenster von Tesmo Korvi ist bereits ein Album mit dem angegebenen Namen geöffnet (es "
+    "ist vielleicht noch nicht gespeichert). Bitte geben Sie einen anderen Namen ein.");
+
+} // namespace
+
+// "Album umbenennen" onto a name another editor holds for a new album that
+// has no file yet (only its lock file is there) is refused, as is the rename
+// of an album on a shelf another editor works on, whose refusal names the
+// shelf. The album keeps its files byte for byte and nothing takes the name.
+TEST_F(AlbumTwoEditors, ARenameIsRefusedOntoANameHeldElsewhereAndNamesTheShelfInWork)
+{
+    const QString italien = shelf_ + QStringLiteral("/Italien.kvb");
+    const QString frisch = shelf_ + QStringLiteral("/Frisch.kvb");
+    const QString shelfHeld =
+        QStringLiteral("Das Regal\r\n   ") + shelf_ +
+        QStringLiteral("\r\nwird gerade in einem anderen Fenster von Tesmo Korvi gelöscht, umbenannt oder "
+                       "verschoben.\r\nSolange dort die Frage dazu offen ist, kann in diesem Regal nichts "
+                       "geändert werden. Beenden Sie zuerst die Arbeit am Regal in dem anderen Fenster.");
+    struct Case {
+        const char* name;
+        QStringList heldElsewhere; // lock files the other editor holds
+        QString told;              // empty: renamed without a word
+    };
+    const Case cases[] = {
+        {"a free name: renamed", {}, QString()},
+        {"a new album of that name, not saved, in another editor",
+         {LockOf(QStringLiteral("Frisch"))},
+         kNameHeldElsewhere},
+        // Its work holds the shelf and every album in it.
+        {"another editor works on the album's shelf",
+         {home_ + QStringLiteral("/.Alben.krg"), LockOf(QStringLiteral("Italien"))},
+         shelfHeld},
+    };
+    struct Unscripted {
+        ~Unscripted() { frmRenameAlbum::ScriptedUser = nullptr; }
+    } unscripted;
+    frmRenameAlbum::ScriptedUser = [](frmRenameAlbum& d) {
+        testsupport::RetypeText(d.txtNewName, QStringLiteral("Frisch"));
+        testsupport::ClickButton(d.Command1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(italien, "<Header>\r\n Caption=Italien\r\n</Header>\r\n");
+        Write(shelf_ + QStringLiteral("/Italien_Photos/bild01.jpg"), "bild01");
+        const QStringList before = FilesBelow(shelf_);
+        const QByteArray album = Read(italien);
+        QString folder = shelf_;
+        Form().Library().GoToFolder(folder, false, 1, false, false);
+        const int32_t book = int32_t(Form().Library().AlbumNames().indexOf(QStringLiteral("Italien"))) + 1;
+        ASSERT_GE(book, 1);
+        std::vector<std::unique_ptr<sys::FileLock>> elsewhere;
+        for (const QString& lock : c.heldElsewhere) {
+            elsewhere.push_back(sys::FileLock::Take(lock));
+            ASSERT_TRUE(elsewhere.back());
+        }
+
+        forms::ScriptedDialogs dialogs;
+        if (!c.told.isEmpty())
+            dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().Library().SetMenuBook(book);
+        Form().Library().mnuAlbumRename(); // "Album umbenennen" of the book's menu
+        EXPECT_EQ(Texts(dialogs), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(Read(frisch), album);
+            EXPECT_EQ(Read(shelf_ + QStringLiteral("/Frisch_Photos/bild01.jpg")), QByteArray("bild01"));
+        } else {
+            EXPECT_EQ(Read(italien), album); // byte for byte
+            elsewhere.clear();
+            QStringList after = FilesBelow(shelf_);
+            after.removeAll(QStringLiteral("AlbOrder.lst"));
+            QStringList expected = before;
+            expected.removeAll(QStringLiteral("AlbOrder.lst"));
+            EXPECT_EQ(after, expected) << "nothing took the name";
+        }
+        elsewhere.clear();
+        for (const QString& name : {QStringLiteral("Italien"), QStringLiteral("Frisch")}) {
+            QFile::remove(shelf_ + u'/' + name + QStringLiteral(".kvb"));
+            QDir(shelf_ + u'/' + name + QStringLiteral("_Photos")).removeRecursively();
+        }
+    }
+}
+
+// A new album whose name another album took on disk before the first save
+// (copied in by the file manager, say): "Speichern" says so and offers
+// "Speichern unter"; the other album is never replaced. "Nein" saves
+// nothing; "Ja" saves the album under the name chosen there.
+TEST_F(AlbumTwoEditors, AFirstSaveOntoAFileThatAppearedOffersSaveAs)
+{
+    struct Unscripted {
+        ~Unscripted() { frmNewAlbum::ScriptedUser = nullptr; }
+    } unscripted;
+    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
+        testsupport::RetypeText(d.txtNewName, QStringLiteral("Frisch"));
+        testsupport::ClickButton(d.Command1);
+    };
+    frmSaveAs::ScriptedUser = [](frmSaveAs& d) {
+        d.txtNewName.SetText(QStringLiteral("Frisch 2"));
+        d.Command1_Click();
+    };
+    const QString file = shelf_ + QStringLiteral("/Frisch.kvb");
+    const QString why =
+        QStringLiteral("Das Album wurde noch nicht gespeichert, und inzwischen hat ein anderes "
+                       "Album seinen Namen:\r\n   ") +
+        file +
+        QStringLiteral("\r\nDieses andere Album wird nicht ersetzt. Speichern Sie Ihr Album "
+                       "unter einem anderen Namen.\r\n\r\nMöchten Sie das Album jetzt mit "
+                       "\"Speichern unter\" unter einem anderen Namen speichern?");
+    for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(answer == forms::vbYes ? "Ja" : "Nein");
+        {
+            forms::ScriptedDialogs dialogs;
+            forms::ScopedDialogHandler scope(dialogs);
+            ASSERT_TRUE(Form().OpenAlbum(QString(), true)); // "Neues Album"
+        }
+        const QByteArray other = "<Header>\r\n Caption=Das andere\r\n</Header>\r\n";
+        Write(file, other);
+
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'|').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text, why);
+        EXPECT_EQ(dialogs.Calls()[0].buttons, forms::vbYesNo);
+        EXPECT_EQ(Read(file), other); // byte for byte
+        if (answer == forms::vbYes) {
+            EXPECT_TRUE(Read(shelf_ + QStringLiteral("/Frisch 2.kvb")).contains("Caption=Frisch"));
+            EXPECT_EQ(Form().Album.Album_FileName, shelf_ + QStringLiteral("/Frisch 2.kvb"));
+            EXPECT_FALSE(Form().Album.Album_Changed);
+        } else {
+            EXPECT_EQ(Form().Album.Album_FileName, file);
+            EXPECT_TRUE(Form().Album.Album_Changed);
+        }
+        Form().Album.Album_Changed = false;
+        Form().SelPage = 0;
+        Form().Album.ReleaseAlbumHold();
+        QFile::remove(file);
+    }
+}
+
+// Every question of the album whose "Ja" replaces a file has "Nein" as its
+// default button: Return keeps the file.
+TEST_F(AlbumTwoEditors, ReturnKeepsTheFileAQuestionWouldReplace)
+{
+    const QString stick = home_ + QStringLiteral("/Stick");
+    struct Case {
+        const char* name;
+        std::function<QString()> prepare; // the file at stake
+        std::function<void(testsupport::ReturnAnswers&)> run;
+    };
+    const auto save = [&](testsupport::ReturnAnswers&) {
+        Photos()[1]->Caption = QStringLiteral("Am Strand");
+        Form().Album.Album_Changed = true;
+        Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
+    };
+    int n = 0;
+    const Case cases[] = {
+        {"saved over a file changed elsewhere",
+         [&] {
+             const QString file = OpenReise(QStringLiteral("Reise%1").arg(++n));
+             SavedElsewhere(file);
+             return file;
+         },
+         save},
+        {"saved by an older version",
+         [&] {
+             const QString file = OpenReise(QStringLiteral("Reise%1").arg(++n));
+             Form().Album.AlbumVersion = QStringLiteral("3.5");
+             return file;
+         },
+         save},
+        {"an album imported over one of its name",
+         [&] {
+             Write(stick + QStringLiteral("/Rom.kvb"), "<Header>\r\n Caption=Vom Stick\r\n</Header>\r\n");
+             const QString file = shelf_ + QStringLiteral("/Rom.kvb");
+             Write(file, "<Header>\r\n Caption=Im Regal\r\n</Header>\r\n");
+             return file;
+         },
+         [&](testsupport::ReturnAnswers& answers) {
+             answers.AnswerFiles({stick + QStringLiteral("/Rom.kvb")});
+             Form().ImportAlbum(); // "Album importieren"
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shelltest::EditorAlbum().ClearPhotos();
+        const QString file = c.prepare();
+        const QByteArray before = Read(file);
+        testsupport::ReturnAnswers answers;
+        {
+            forms::ScopedDialogHandler scope(answers);
+            c.run(answers);
+        }
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0].defaultAnswer, forms::vbNo) << answers.asked[0].prompt.toStdString();
+        EXPECT_EQ(Read(file), before); // byte for byte
+        EXPECT_EQ(Trashed(), QStringList());
+        testsupport::EscapeDialogs quiet;
+        forms::ScopedDialogHandler closing(quiet);
+        Form().Album.Album_Changed = false;
+        Form().SelPage = 0;
+        Form().Album.ReleaseAlbumHold();
+    }
 }

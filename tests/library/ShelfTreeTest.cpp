@@ -15,6 +15,7 @@
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
 #include "support/QuietEditor.h"
+#include "support/ReturnAnswers.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -789,6 +790,113 @@ TEST_F(ShelfTree, MovingTheLibraryHoldsItsAlbumsAndLeavesLockFilesBehind)
     for (const char* folder : {"Leer", "Nur"})
         EXPECT_TRUE(QDir(neu + u'/' + QLatin1String(folder)).exists()) << folder;
     EXPECT_EQ(LockFiles(old), QStringList());
+}
+
+// A shelf deleted, or the old library deleted after its move, goes to the
+// trash with its albums, but not with the lock files that held them meanwhile:
+// nothing in the trash is left of the holds.
+TEST_F(ShelfTree, TheTrashGetsNoLockFilesFromDeletedShelvesOrALibraryMoved)
+{
+    const QString home = testsupport::HomeDir();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        QList<int32_t> answers;
+        const char* trashedAlbum; // in the trash's files afterwards
+    };
+    const Case cases[] = {
+        {"delete the shelf",
+         [&] {
+             QzKoShelves& t = Tree(true);
+             t.SetDelMode(true);
+             Click(t, P("A"));
+         },
+         {forms::vbYes},
+         "A/Innen/Urlaub.kvb"},
+        {"move the library, the old one deleted",
+         [&] {
+             EXPECT_TRUE(modKorvi::ChangeLibraryPath(nullptr, lib_, home + QStringLiteral("/Neu"), false));
+         },
+         {forms::vbYes, forms::vbYes, forms::vbYes},
+         "Oben.kvb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(lib_).removeRecursively();
+        QDir(home + QStringLiteral("/Neu")).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
+        modKorvi::CfgLibraryPath = lib_;
+        Folders({"A/Innen"});
+        MakeAlbum("A/Innen/Urlaub", "urlaub");
+        MakeAlbum("A/Rom", "rom");
+        MakeAlbum("Oben", "oben");
+        QFile(P("A/.Alt.klk")).open(QIODevice::WriteOnly); // left by a crash
+        dialogs_.prompts.clear();
+        dialogs_.answers = c.answers;
+        c.run();
+        EXPECT_EQ(dialogs_.answers, QList<int32_t>()) << "not every question came";
+        const QString trash = sys::HomeTrashFolder() + QStringLiteral("/files");
+        EXPECT_TRUE(QFile::exists(trash + u'/' + QLatin1String(c.trashedAlbum)));
+        EXPECT_EQ(LockFiles(trash), QStringList());
+        EXPECT_EQ(LockFiles(lib_), QStringList());
+        EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/info"))
+                      .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                  QStringList())
+            << "a lock file went to the trash on its own";
+    }
+}
+
+// A book dropped onto a shelf where another editor holds its name for a new
+// album not saved yet (only the lock file is there) is refused as a drop
+// onto an album open there is; the book stays where it was, byte for byte.
+// Onto an album of its name, Return keeps the album there.
+TEST_F(ShelfTree, ABookIsNotDroppedOntoANameHeldOrAnsweredWithReturn)
+{
+    const QString held =
+        QStringLiteral("Das Album\r\n   ") + P("Ziel/Rom.kvb") +
+        QStringLiteral("\r\nist bereits in einem anderen Fenster von Tesmo Korvi geöffnet.\r\n"
+                       "Ein Album kann nur in einem Fenster bearbeitet werden. Schließen Sie "
+                       "es dort zuerst.");
+    struct Case {
+        const char* name;
+        bool albumThere; // else the other editor's new album holds the name
+        QString told;
+    };
+    const Case cases[] = {
+        {"a new album of its name, not saved, in another editor", false, held},
+        {"an album of its name there, Return", true,
+         QStringLiteral(
+             "Im Regal existiert bereits ein Album mit dem Namen \"Rom\". Möchten Sie es durch das "
+             "gezogene Album ersetzen?")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(lib_).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
+        MakeAlbum("Quelle/Rom", "neu");
+        QDir().mkpath(P("Ziel"));
+        if (c.albumThere)
+            MakeAlbum("Ziel/Rom", "alt");
+        std::unique_ptr<sys::FileLock> elsewhere;
+        if (!c.albumThere) {
+            elsewhere = sys::FileLock::Take(P("Ziel/.Rom.klk"));
+            ASSERT_TRUE(elsewhere);
+        }
+        const QStringList source = Contents(P("Quelle")), target = Contents(P("Ziel"));
+        QzKoShelves& t = Tree(false);
+        testsupport::ReturnAnswers answers;
+        {
+            forms::ScopedDialogHandler scope(answers);
+            MoveOnto(t, P("Ziel"), BookFiles("Quelle/Rom"));
+        }
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0].prompt, c.told);
+        EXPECT_EQ(Contents(P("Quelle")), source);
+        EXPECT_EQ(Contents(P("Ziel")), target);
+        EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+    }
 }
 
 // Files or folders dragged onto a shelf: the answer during the drag and what

@@ -3,6 +3,9 @@
 //   held_album_under_xvfb hold <program folder> <album>
 //     opens the album for editing, prints "open" and keeps it open until
 //     it is killed.
+//   held_album_under_xvfb newalbum <program folder> <album>
+//     makes a new album of that name on its shelf ("Neues Album"), prints
+//     "open" and keeps it open, never saved, until it is killed.
 //   held_album_under_xvfb open <program folder> <album>
 //     tries to open the album, prints every message it was given and then
 //     "opened" or "not opened"; exit status 0.
@@ -12,7 +15,10 @@
 //     <name>, as "Speichern unter" does), import (closes the album, shows
 //     the shelf <path> and imports the album file <name> into it),
 //     deleteshelf, renameshelf (to <name>), movelibrary (the library <path>
-//     into the new folder <name>).
+//     into the new folder <name>), renamealbum (closes the album, shows the
+//     shelf of the album <path> and renames that album to <name> through
+//     its book's menu), dropbook (closes the album and drags its book's
+//     files from the shelf view onto the shelf <path> of the shelf tree).
 //     Prints every message and question it was given; exit status 0 when
 //     the work ended.
 //     With HELD_WAIT_FOR=<file> the first question (the shelf's name dialog
@@ -21,6 +27,8 @@
 //     confirmed or cancelled).
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "editing/frmNewAlbum.h"
+#include "editing/frmRenameAlbum.h"
 #include "library/LibraryPage.h"
 #include "library/frmShelfNames.h"
 #include "library/modKorviLibraryFolder.h"
@@ -29,11 +37,13 @@
 #include "shell/modKorviStart.h"
 #include "support/Editor.h"
 #include "support/EscapeDialogs.h"
+#include "support/FileDrag.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -122,6 +132,21 @@ int main(int argc, char** argv)
     forms::ScopedDialogHandler scoped(dialogs);
     const testsupport::EditorFace main = testsupport::Editor();
     main.Show();
+    if (work == QLatin1String("newalbum")) {
+        main.Library().SetShelfFolder(QFileInfo(album).absolutePath());
+        frmNewAlbum::ScriptedUser = [&](frmNewAlbum& d) {
+            d.txtNewName.SetText(QFileInfo(album).completeBaseName());
+            d.Command1.Click();
+        };
+        if (!main.OpenAlbum(QString(), true))
+            return Fail("the new album was not made");
+        std::printf("open\n");
+        std::fflush(stdout);
+        for (;;) {
+            forms::DoEvents();
+            QThread::msleep(50);
+        }
+    }
     if (work == QLatin1String("open")) {
         const bool opened = main.OpenAlbum(album, false);
         PrintPrompts(dialogs.prompts);
@@ -166,6 +191,41 @@ int main(int argc, char** argv)
             (confirm ? d.Command1 : d.Command2).Click();
         };
         shelves.Rename(shelves.Item(path));
+    } else if (work == QLatin1String("renamealbum") || work == QLatin1String("dropbook")) {
+        if (main.CloseAlbum(false, false))
+            return Fail("the album did not close");
+        const bool renaming = work == QLatin1String("renamealbum");
+        QString shelf = renaming ? QFileInfo(path).absolutePath() : QFileInfo(album).absolutePath();
+        main.Library().GoToFolder(shelf, false, 1, false, false);
+        const QString book = renaming ? path : album;
+        const int32_t index = int32_t(main.Library().AlbumPaths().indexOf(book)) + 1;
+        if (index < 1)
+            return Fail("the album has no book on its shelf");
+        if (renaming) {
+            frmRenameAlbum::ScriptedUser = [&](frmRenameAlbum& d) {
+                d.txtNewName.SetText(name);
+                d.Command1.Click();
+            };
+            main.Library().SetMenuBook(index);
+            main.Library().mnuAlbumRename(); // "Album umbenennen" of the book's menu
+        } else {
+            // The book's files, as the shelf view drags them, dropped onto the shelf's row.
+            const QString base = book.chopped(4);
+            testsupport::FileDrag drag({book, base + QStringLiteral("_Photos")});
+            auto* tree = qobject_cast<QTreeWidget*>(shelves.Widget());
+            tree->expandAll();
+            forms::Node* target = shelves.Item(path);
+            QPoint at(-1, -1);
+            for (int y = 1; target && y < tree->viewport()->height() && at.y() < 0; ++y)
+                if (shelves.HitTest(40, float(y)) == target)
+                    at = QPoint(40, y + 2);
+            if (at.y() < 0)
+                return Fail("the shelf has no row in the tree");
+            drag.Over(tree->viewport(), at, true, Qt::MoveAction);
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &drag.data, Qt::LeftButton, Qt::NoModifier);
+            drop.setDropAction(Qt::MoveAction);
+            QApplication::sendEvent(tree->viewport(), &drop);
+        }
     } else if (work == QLatin1String("movelibrary")) {
         modKorvi::ChangeLibraryPath(main.Widget(), path, name, false);
     } else {

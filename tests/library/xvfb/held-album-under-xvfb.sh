@@ -6,10 +6,13 @@
 # shelf holding the first one's album, and moves the library; every
 # question is answered "Ja". Each is refused with the message the open
 # gives, every file of the first one's album stays byte for byte, and
-# nothing goes into the trash.
+# nothing goes into the trash. Then a first editor's new album, not saved
+# yet, holds its name: the second one neither renames an album to it nor
+# drops a book of that name onto its shelf.
 # Before that, while the second one's question to delete the shelf (and its
 # name dialog to rename it) is up, a first editor opening "Italien" is
-# refused the same way; the second one then answers "Nein".
+# refused with a message that names the shelf; the second one then answers
+# "Nein".
 #   held-album-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
@@ -80,8 +83,9 @@ for what in deleteshelf renameshelf; do
         "$helper" open "$build/bin" "$italien" >"$WORK/open.out" 2>>"$WORK/helper.log"
         code=$?
         [ $code = 0 ] || fail "$what: the opening editor ended with $code"
-        grep -qF "ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet." "$WORK/open.out" ||
-            fail "$what: the opening editor was not told the album is held: $(cat "$WORK/open.out")"
+        grep -B1 -F "wird gerade in einem anderen Fenster von Tesmo Korvi gelöscht, umbenannt oder verschoben." \
+            "$WORK/open.out" | grep -qxF "   $library/Reisen" ||
+            fail "$what: the opening editor was not told which shelf is held: $(cat "$WORK/open.out")"
         grep -qx "not opened" "$WORK/open.out" || fail "$what: the album opened in the opening editor"
     else
         fail "$what: the second editor asked nothing: $(cat "$WORK/work.out")"
@@ -115,5 +119,36 @@ done
 kill -0 $holder 2>/dev/null || fail "the first editor ended"
 kill -KILL $holder
 wait $holder 2>/dev/null
+
+# A first editor makes a new album "Spanien" on the shelf of "Italien" and
+# saves nothing yet: only its lock file is there. A second editor neither
+# renames "Italien" to that name nor drops its book "Spanien" onto that
+# shelf; it says why, and every file stays byte for byte.
+"$helper" newalbum "$build/bin" "$shelf/Spanien.kvb" >"$WORK/new.out" 2>>"$WORK/helper.log" &
+maker=$!
+prints $maker "$WORK/new.out" open || { fail "the first editor made no new album"; exit 1; }
+cp -a "$library/Spanien_Photos" "$spanien" "$WORK/"
+for work in "renamealbum:$italien:Spanien:ist bereits ein Album mit dem angegebenen Namen geöffnet" \
+    "dropbook:$shelf::ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet."; do
+    IFS=: read -r what path name told <<<"$work"
+    echo "held: $what onto the new album's name"
+    "$helper" "$what" "$build/bin" "$spanien" "$path" $name >"$WORK/work.out" 2>>"$WORK/helper.log"
+    code=$?
+    [ $code = 0 ] || fail "$what: the second editor ended with $code"
+    grep -qF "$told" "$WORK/work.out" ||
+        fail "$what: the second editor did not say the name is taken: $(cat "$WORK/work.out")"
+    unchanged "$what"
+    [ -e "$shelf/Spanien.kvb" ] && fail "$what: an album took the new album's name"
+    cmp -s "$spanien" "$WORK/Spanien.kvb" && diff -r "$library/Spanien_Photos" "$WORK/Spanien_Photos" >/dev/null ||
+        fail "$what: the dragged album changed"
+    # What a failed case changed goes back, so that the next one starts alike.
+    rm -rf "$shelf/Spanien.kvb" "$shelf/Spanien_Photos" "$shelf/Italien.kvb" "$shelf/Italien_Photos"
+    cp -a "$WORK/before/." "$shelf/"
+    [ -e "$spanien" ] || cp -a "$WORK/Spanien.kvb" "$spanien"
+    [ -d "$library/Spanien_Photos" ] || cp -a "$WORK/Spanien_Photos" "$library/"
+done
+kill -0 $maker 2>/dev/null || fail "the first editor ended"
+kill -KILL $maker
+wait $maker 2>/dev/null
 [ $failed = 0 ] || cat "$WORK/helper.log" >&2
 exit $failed
