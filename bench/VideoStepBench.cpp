@@ -3,6 +3,8 @@
 // was not opened ahead, against End onto a photo; and Right onto the first
 // video of a fresh account (GStreamer's list of plugins not made yet: it is
 // made as the program starts), against the same step onto a later video.
+// And Esc in a show whose video's backend hangs as it takes its file,
+// against a step of the show onto a photo.
 #include "BenchApplication.h"
 #include "BenchClips.h"
 #include "BenchRatios.h"
@@ -15,9 +17,12 @@
 #include "show/frmPresentation.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -190,7 +195,103 @@ void BM_FirstVideoOfAFreshAccount(benchmark::State& state)
     }
 }
 
+// ------------------------------------------------------------------ a hand-over that hangs
+
+// Holds every hand-over of a file to a new backend while set (ten seconds at most).
+std::atomic<bool> handOverHangs{false};
+
+void HangingHandOver()
+{
+    QElapsedTimer held;
+    held.start();
+    while (handOverHangs && held.elapsed() < 10000)
+        QThread::msleep(5);
+}
+
+// The longest block of the window's thread from Esc until the show has
+// closed, in a show on a video whose backend still takes its file; -1 when
+// the show did not get there.
+double CloseWhileHandOverHangs(const QString& photo, const QString& clip)
+{
+    handOverHangs = true;
+    media::SetSourceDelayForTesting = HangingHandOver;
+    MakeStepAlbum({{photo, 0}, {clip, 1}});
+    frmPresentation& show = benchshow::OpenShowOf(StepAlbum);
+    show.ShowPhoto(1, false, false, false, false);
+    bool ready = benchwindow::RunEventsUntil([&] {
+        LetBackgroundReadsArrive();
+        return Shown(show, 1, 0);
+    });
+    double longest = -1;
+    if (ready) {
+        benchshow::PressKey(show, Qt::Key_Right);
+        ready = benchwindow::RunEventsUntil([&] { return show.Viewer.VidPlayer.Opening(); });
+        benchwindow::RunEvents(200);
+        if (ready && show.Viewer.VidPlayer.Opening())
+            longest = benchwindow::LongestUntil([&] { benchshow::PressKey(show, Qt::Key_Escape); },
+                                                [] { return !forms::IsLoaded<frmPresentation>(); });
+    }
+    handOverHangs = false;
+    media::SetSourceDelayForTesting = nullptr;
+    if (forms::IsLoaded<frmPresentation>()) {
+        forms::Unload<frmPresentation>();
+        longest = -1;
+    }
+    QCoreApplication::processEvents();
+    return longest;
+}
+
+// The longest block of a step of the show onto a photo read ahead; -1 when it did not come.
+double StepOntoAPhoto(const QString& photo)
+{
+    MakeStepAlbum({{photo, 0}, {photo, 0}, {photo, 0}});
+    frmPresentation& show = benchshow::OpenShowOf(StepAlbum);
+    show.ShowPhoto(1, false, false, false, false);
+    bool shown = benchwindow::RunEventsUntil([&] {
+        LetBackgroundReadsArrive();
+        return Shown(show, 1, 0);
+    });
+    const double step = shown ? benchshow::StepOntoPreloaded(show, shown) : -1;
+    if (forms::IsLoaded<frmPresentation>())
+        forms::Unload<frmPresentation>();
+    QCoreApplication::processEvents();
+    return shown ? step : -1;
+}
+
+Blocks& HangingClose()
+{
+    static Blocks blocks;
+    return blocks;
+}
+
+void BM_CloseOfAVideoWhoseHandOverHangs(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    const QString clip = benchclips::BenchClip(1);
+    const QString photo = benchratios::BenchSmallJpeg();
+    if (clip == QStringLiteral("-") || !media::PlaybackAvailable()) {
+        state.SkipWithError("no clip");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> closes, steps;
+        for (int round = 0; round < 3; ++round) {
+            closes.push_back(CloseWhileHandOverHangs(photo, clip));
+            steps.push_back(StepOntoAPhoto(photo));
+            if (closes.back() < 0 || steps.back() < 0) {
+                state.SkipWithError("the show did not get there");
+                StepAlbum.ClearPhotos();
+                return;
+            }
+        }
+        HangingClose() = {Median(closes), Median(steps)};
+        state.SetIterationTime(HangingClose().ours);
+    }
+    StepAlbum.ClearPhotos();
+}
+
 BENCHMARK(BM_EndOntoVideoNotOpenedAhead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_CloseOfAVideoWhoseHandOverHangs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FirstVideoOfAFreshAccount)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void Report()
@@ -201,6 +302,10 @@ void Report()
     if (end.ours > 0 && end.peer > 0)
         benchratios::PrintRatio("key onto a video not opened ahead / onto a photo: longest UI block",
                                 end.ours / end.peer, 2.0);
+    const Blocks& hanging = HangingClose();
+    if (hanging.ours > 0 && hanging.peer > 0)
+        benchratios::PrintRatio("close of a video whose hand-over hangs: longest UI block / a step",
+                                hanging.ours / hanging.peer, 2.0);
     const Blocks& fresh = FreshAccount();
     if (fresh.ours > 0 && fresh.peer > 0)
         benchratios::PrintRatio("first video of a fresh account: longest UI block / a later video",

@@ -72,8 +72,8 @@ bool QzKoViewer::BeginOpeningVideo(const QString& Path)
     // Opened ahead, or by an earlier load of it: its opening goes on.
     if (same && (VidPlayer.Opening() || VidPlayer.Preparing()))
         return true;
-    // The video loaded already is shown at once.
-    if (same && VidPlayer.Loaded())
+    // The video loaded already is shown at once when it stands at its start.
+    if (same && VidPlayer.Loaded() && VidPlayer.StillAt(VidCutStart))
         return false;
     // The player opens one video at a time: a video on screen leaves its
     // still there, also in the picture a repaint shows, and the next
@@ -82,6 +82,11 @@ bool QzKoViewer::BeginOpeningVideo(const QString& Path)
         ShowVideoStill(false);
         CopyScreenToPic(activePic_);
         videoOnScreen_ = false;
+    }
+    // The same video elsewhere goes to its start as it opens: shown once it stands there.
+    if (same && VidPlayer.Loaded()) {
+        VidPlayer.BeginStillAt(VidCutStart);
+        return VidPlayer.Preparing();
     }
     videoOpenFailed_ = VidPlayer.BeginLoadFile(Path, VidCutStart) != 0;
     return !videoOpenFailed_;

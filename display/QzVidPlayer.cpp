@@ -118,6 +118,27 @@ void QzVidPlayer::MMCtrl_Opened(media::OpenResult result)
     // The first frame takes the player longest: its still is taken as it
     // comes, while events run, and the load that shows the video finds it
     // ready.
+    PrepareStill();
+}
+
+void QzVidPlayer::BeginStillAt(int32_t position)
+{
+    if (!loaded_ || opening_ || StillAt(position))
+        return;
+    // Stopped here, so that the report of the stop takes no still of its own.
+    IgnoreStatus = true;
+    DoStop(false);
+    IgnoreStatus = false;
+    if (std::exchange(playing_, false))
+        forms::Raise(PlayStateChanged, false);
+    CurPosition = position > Length() - 1 || position < 0 ? 0 : position;
+    ScreenshotSurface.Free();
+    forms::Raise(PositionChanged);
+    PrepareStill();
+}
+
+void QzVidPlayer::PrepareStill()
+{
     preparing_ = true;
     MMCtrl.BeginSeek(CurPosition, [this] {
         if (!std::exchange(preparing_, false) || !loaded_)
@@ -244,6 +265,8 @@ void QzVidPlayer::Play(bool CallUpdate)
         CurPosition = 0;
     display_ = true;
     stopAsked_ = false;
+    // Frames come made at the size they are drawn at.
+    MMCtrl.SetFrameSize(QSize(Face.ScaleWidth(), Face.ScaleHeight()));
     MMCtrl.Play(CurPosition, -1);
     if (CallUpdate)
         MMCtrl_StatusUpdate();
@@ -415,6 +438,9 @@ void QzVidPlayer::ShowFrame(const gdi::Picture& frame)
 {
     if (!display_ || DontRedraw)
         return;
-    Face.PaintPicture(frame, 0, 0, float(Face.ScaleWidth()), float(Face.ScaleHeight()));
+    const QSize size(Face.ScaleWidth(), Face.ScaleHeight());
+    if (frame.PixelSize() != size)
+        MMCtrl.SetFrameSize(size);
+    Face.PaintPicture(frame, 0, 0, float(size.width()), float(size.height()));
     Face.Refresh();
 }

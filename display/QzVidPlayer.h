@@ -47,6 +47,10 @@ public:
     // The file opened by BeginLoadFile waits for the frame at its start
     // position (events run meanwhile); Prepared is raised once it has it.
     bool Preparing() const { return preparing_; }
+    // Moves the loaded video to `position` (stopping it) and takes the still
+    // there as BeginLoadFile does, while events run: Preparing until
+    // Prepared is raised. Nothing when that still is at hand already.
+    void BeginStillAt(int32_t position);
     // The still of the frame at `position` is at hand: the video is loaded,
     // stands there and needs no seek to show it.
     bool StillAt(int32_t position) const;
@@ -89,6 +93,8 @@ private:
     // The file is open: the video is loaded at the start position.
     bool TakeOpenedFile(int32_t StartAt);
     void MMCtrl_Opened(media::OpenResult result);
+    // Takes the still at CurPosition once the player shows it, then raises Prepared.
+    void PrepareStill();
     void MMCtrl_StatusUpdate();
     void SaveLastFrame();
     // The still of the frame shown, at the video's own size.

@@ -70,6 +70,7 @@ QzVidView::QzVidView(forms::Container* Area, VidViewHost& Window)
     VidPlay.InitSize = [this] { Layout(); };
     VidPlay.PlayStateChanged = [this](bool now) { VidPlay_PlayStateChanged(now); };
     VidPlay.PositionChanged = [this] { VidPlay_PositionChanged(); };
+    VidPlay.Prepared = [this] { VidPlay_Prepared(); };
     UserControl_Resize();
 }
 
@@ -78,6 +79,7 @@ QzVidView::~QzVidView()
     VidPlay.InitSize = nullptr;
     VidPlay.PlayStateChanged = nullptr;
     VidPlay.PositionChanged = nullptr;
+    VidPlay.Prepared = nullptr;
     Slide.Change = nullptr;
     Slide.Scroll = nullptr;
 }
@@ -160,11 +162,24 @@ void QzVidView::UserControl_Resize()
 
 void QzVidView::LoadFile(const QString& FileName)
 {
-    forms::Screen.SetMousePointer(forms::vbHourglass);
     imgNoFile.SetVisible(false);
     const CPhoto* item = MarkedPhoto();
-    VidPlay.LoadFile(FileName, true, item ? item->VideoCutStart : 0);
+    // The video opens while the window goes on, and shows once its still is there.
+    if (VidPlay.BeginLoadFile(FileName, item ? item->VideoCutStart : 0) != 0) {
+        Clear();
+        return;
+    }
+    if (VidPlay.Opening() || VidPlay.Preparing())
+        forms::Screen.SetMousePointer(forms::vbHourglass);
+    else
+        VidPlay_Prepared();
+}
+
+void QzVidView::VidPlay_Prepared()
+{
+    forms::Screen.SetMousePointer(forms::vbDefault);
     if (VidPlay.Loaded()) {
+        VidPlay.Redraw(true);
         VidPlay.Face.SetVisible(true);
         db.hwnd().SetVisible(true);
         SliderUpdating = true;
@@ -178,14 +193,16 @@ void QzVidView::LoadFile(const QString& FileName)
         RefreshCut();
         Slide.SetVisible(true);
         SliderUpdating = false;
+        forms::Raise(Shown);
     } else {
         Clear();
     }
-    forms::Screen.SetMousePointer(forms::vbDefault);
 }
 
 void QzVidView::Clear()
 {
+    if (VidPlay.Opening() || VidPlay.Preparing())
+        forms::Screen.SetMousePointer(forms::vbDefault);
     Slide.SetVisible(false);
     VidPlay.Face.SetVisible(false);
     VidPlay.Clear();

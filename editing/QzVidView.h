@@ -35,6 +35,8 @@ public:
     bool Loaded() const { return VidPlay.Loaded(); }
     QString VidFile() const { return VidPlay.FileName(); }
     void Clear();
+    // Starts opening a video and returns at once; it shows (and Shown is
+    // raised) once its still is there. A video that cannot be opened clears the view.
     void LoadFile(const QString& FileName);
     // Copies the player's last screenshot into OSDC.
     void LoadToOSDC(COffScreenDC& OSDC);
@@ -45,6 +47,8 @@ public:
 
     // The cut start of the marked item was set or cleared.
     std::function<void()> StartChanged;
+    // A video LoadFile opened is shown.
+    std::function<void()> Shown;
 
     // The child controls, for the host's layout and for looking at them.
     QzVidPlayer VidPlay;
@@ -71,6 +75,7 @@ private:
     void Slide_MouseUp(int Button, int Shift, float X, float Y);
     void VidPlay_PlayStateChanged(bool NowPlaying);
     void VidPlay_PositionChanged();
+    void VidPlay_Prepared();
     void DrawNoFile();
     // The marked item of the window's album, or null.
     CPhoto* MarkedPhoto() const;

@@ -58,6 +58,7 @@ void frmMain::CreateVidView()
     VidView = std::make_unique<QzVidView>(&picRegisterPage[1], *this);
     PicViewCtl = &VidView->Frame;
     VidView->StartChanged = [this] { VidView_StartChanged(); };
+    VidView->Shown = [this] { DrawThumbFromVid(true); };
     VidView->Frame.GotFocus = [this] { PicViewCtl_GotFocus(); };
     picRegisterPage_Resize(1);
     PicViewCtl->SetVisible(true);
@@ -124,7 +125,6 @@ void frmMain::ShowCurrentInView()
             const QString F = Album.CompletePath(P->FileName());
             if (!sys::SamePath(VidView->VidFile(), F)) {
                 VidView->LoadFile(F);
-                DrawThumbFromVid(true);
             }
         }
         VidView->RefreshCut();

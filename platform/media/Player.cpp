@@ -1,4 +1,5 @@
 #include "platform/media/Player.h"
+#include "platform/media/FrameScaler.h"
 
 #include <QAudio>
 #include <QAudioOutput>
@@ -259,7 +260,11 @@ QImage FrameImage(const QVideoFrame& frame)
 {
     if (!frame.isValid())
         return QImage();
-    QImage image = frame.toImage();
+    // Made as the frames handed on at a size are, so that a still looks the
+    // same as the frame played.
+    QImage image = ScaledFrame(frame, frame.size());
+    if (image.isNull())
+        image = frame.toImage();
     if (image.isNull())
         return image;
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -294,8 +299,9 @@ public:
     // The answer of the playback check is there: opens that waited for it go on.
     static void PlaybackChecked();
     void HandOverWaiting();
-    // Waits for a hand-over under way to end (the rest of its time at most)
-    // and takes its backend back, so that it can be taken apart.
+    // Ends a hand-over under way without waiting: a backend that has its
+    // file is taken back, so that it can be taken apart; one still taking it
+    // is given up.
     void EndHandOver();
     void Close();
     bool Play(int64_t fromMs, int64_t toMs);
@@ -381,6 +387,9 @@ public:
     std::function<void()> doneHandler;
     std::function<void(OpenResult)> openedHandler;
     std::function<void(const QImage&)> frameHandler;
+    QSize frameSize; // the size frames are handed on at; empty: their own
+    std::unique_ptr<FrameScaler> scaler;
+    int scaleSerial = 0; // tells a frame scaled for an earlier file from this one's
 
     static std::vector<Impl*>& All()
     {
@@ -393,6 +402,10 @@ private:
     void OnMediaStatus(QMediaPlayer::MediaStatus status);
     void OnError(QMediaPlayer::Error e, const QString& text);
     void OnFrame(const QVideoFrame& frame);
+    // Hands a frame on: scaled on the worker when a size is set, else whole
+    // from the event loop.
+    void HandFrameOn(const QVideoFrame& frame);
+    void FrameScaled(QImage image, int serial, int64_t number);
     void OnOpenStatus(QMediaPlayer::MediaStatus status);
     void OnOpenError(QMediaPlayer::Error e, const QString& text);
     void QueueFinishOpen();
@@ -418,7 +431,8 @@ private:
     void StartHandOver();
     void HandedOver(const std::shared_ptr<HandOverJob>& job);
     void HandOverLockedUp();
-    // Leaves a backend that locked up as it is, with its thread.
+    // Leaves a backend still taking its file to its thread, which stops it
+    // once it has the file; it is taken apart then.
     void GiveUpHandOver();
     // The backend back from its thread becomes this player's.
     void TakeBackend();
@@ -469,6 +483,7 @@ void CheckPlaybackAhead()
 // announces its stream while setSource is still seeking, the two wait on
 // each other's locks; such a backend is given up instead of the window.
 struct HandOverJob {
+    ~HandOverJob();
     QUrl url;
     QPointer<QThread> thread;
     std::function<void()> delay; // for tests
@@ -476,7 +491,23 @@ struct HandOverJob {
     std::unique_ptr<QAudioOutput> audio;
     std::unique_ptr<QVideoSink> sink;
     GstElement* pipeline = nullptr;
+    // No player waits for it any more: its thread stops its streams once
+    // the backend has the file.
+    std::atomic<bool> givenUp{false};
 };
+
+// A backend left over: given up, or left by its player as it was let go.
+// It is taken apart on the window's thread, its streams stopped.
+HandOverJob::~HandOverJob()
+{
+    if (pipeline) {
+        StopWholePipeline(pipeline);
+        gst_object_unref(std::exchange(pipeline, nullptr));
+    }
+    player.reset();
+    sink.reset();
+    audio.reset();
+}
 
 std::function<void()> SetSourceDelayForTesting;
 
@@ -509,14 +540,23 @@ void Player::Impl::StartHandOver()
     connect(job->sink.get(), &QVideoSink::videoFrameChanged, this, &Impl::OnFrame);
     // Nothing else touches the backend until its thread has ended: a close
     // meanwhile waits for it.
-    QThread* const thread = QThread::create([job] {
-        if (job->delay)
-            job->delay();
-        job->player->setSource(job->url);
+    QThread* const thread = QThread::create([raw = job.get()] {
+        if (raw->delay)
+            raw->delay();
+        raw->player->setSource(raw->url);
+        // Given up meanwhile: its streams stop here, where waiting for them
+        // holds no window.
+        if (raw->givenUp && raw->pipeline)
+            StopWholePipeline(raw->pipeline);
     });
     job->thread = thread;
     connect(thread, &QThread::finished, this, [this, job] { HandedOver(job); });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // The thread keeps the backend until it has ended; what no player took
+    // then is taken apart on the window's thread, with the thread.
+    connect(thread, &QThread::finished, thread, [thread, job]() mutable {
+        job.reset();
+        thread->deleteLater();
+    });
     thread->start();
     handOverTimer.start(SetSourceTimeoutMs);
 }
@@ -525,6 +565,8 @@ void Player::Impl::HandOverLockedUp()
 {
     if (!handOver)
         return;
+    qWarning("media backend locked up while opening %s; it is given up",
+             qPrintable(handOver->url.toLocalFile()));
     GiveUpHandOver();
     if (!opening)
         return;
@@ -540,12 +582,10 @@ void Player::Impl::HandOverLockedUp()
 
 void Player::Impl::GiveUpHandOver()
 {
-    qWarning("media backend locked up while opening %s; it is given up",
-             qPrintable(handOver->url.toLocalFile()));
-    // Its thread stays blocked with it: it is left as it is, as destroying
-    // a locked backend would wait on its locks.
+    // Stopping its streams from here could wait on the locks it holds.
     disconnect(handOver->player.get(), nullptr, this, nullptr);
     disconnect(handOver->sink.get(), nullptr, this, nullptr);
+    handOver->givenUp = true;
     handOver.reset();
     handOverTimer.stop();
 }
@@ -554,8 +594,7 @@ void Player::Impl::EndHandOver()
 {
     if (!handOver)
         return;
-    const int left = handOverTimer.isActive() ? handOverTimer.remainingTime() : 0;
-    if (!handOver->thread || !handOver->thread->wait(QDeadlineTimer(std::max(left, 0)))) {
+    if (!handOver->thread || !handOver->thread->isFinished()) {
         GiveUpHandOver();
         return;
     }
@@ -575,14 +614,9 @@ void Player::Impl::TakeBackend()
 
 void Player::Impl::HandedOver(const std::shared_ptr<HandOverJob>& job)
 {
-    if (job != handOver) {
-        // Taken back by a close, or given up as locked up and come back
-        // late: then it is left alone still.
-        (void)job->player.release();
-        (void)job->audio.release();
-        (void)job->sink.release();
+    // Taken back by a close, or given up: then it is taken apart with its thread.
+    if (job != handOver)
         return;
-    }
     TakeBackend();
     ApplyVolume();
     openTimer.start(OpenTimeoutMs);
@@ -615,6 +649,7 @@ void Player::Impl::DestroyBackend()
 
 Player::Impl::~Impl()
 {
+    scaler.reset();
     std::erase(All(), this);
     statusHandler = nullptr;
     doneHandler = nullptr;
@@ -843,6 +878,7 @@ void Player::Impl::Close()
         openWait->quit();
     statusTimer.stop();
     toTimer.stop();
+    ++scaleSerial;
     EndHandOver();
     DestroyBackend();
     mode = Mode::NotReady;
@@ -1177,10 +1213,25 @@ void Player::Impl::OnFrame(const QVideoFrame& frame)
         if (statusOnFrames)
             FireStatus();
     }
+    if (frameHandler)
+        HandFrameOn(frame);
+}
+
+void Player::Impl::HandFrameOn(const QVideoFrame& frame)
+{
+    if (!frameSize.isEmpty()) {
+        if (!scaler)
+            scaler = std::make_unique<FrameScaler>();
+        scaler->Scale(frame, frameSize, [this, serial = scaleSerial, number = framesSeen](const QImage& image) {
+            QMetaObject::invokeMethod(
+                this, [this, image, serial, number] { FrameScaled(image, serial, number); }, Qt::QueuedConnection);
+        });
+        return;
+    }
     // The backend waits inside this call until it returns, and gives the
     // stream up for good when that takes long: the picture is made and
     // handed on from the event loop, the newest frame only.
-    if (frameHandler && !frameQueued) {
+    if (!frameQueued) {
         frameQueued = true;
         QMetaObject::invokeMethod(
             this,
@@ -1196,6 +1247,21 @@ void Player::Impl::OnFrame(const QVideoFrame& frame)
                 }
             },
             Qt::QueuedConnection);
+    }
+}
+
+void Player::Impl::FrameScaled(QImage image, int serial, int64_t number)
+{
+    // A frame of an earlier file, or left from before the running play, is
+    // no frame of it.
+    if (!frameHandler || serial != scaleSerial || (mode == Mode::Playing && number <= framesAtPlay))
+        return;
+    // A frame of a kind the worker does not know is handed on whole.
+    if (image.isNull())
+        image = FrameImage(lastFrame);
+    if (!image.isNull()) {
+        auto h = frameHandler; // the handler may replace itself
+        h(image);
     }
 }
 
@@ -1380,6 +1446,14 @@ void Player::SetDoneHandler(std::function<void()> handler)
 void Player::SetFrameHandler(std::function<void(const QImage&)> handler)
 {
     d->frameHandler = std::move(handler);
+}
+void Player::SetFrameSize(QSize size)
+{
+    d->frameSize = size.isEmpty() ? QSize() : size;
+}
+QSize Player::FrameSize() const
+{
+    return d->frameSize;
 }
 
 void SetProgramVolume(int volume)

@@ -132,6 +132,11 @@ public:
     void SetOpenedHandler(std::function<void(OpenResult)> handler);
     // Called with every new video frame (RGB32).
     void SetFrameHandler(std::function<void(const QImage&)> handler);
+    // The size the frame handler is given frames at, each made on a worker
+    // from the frame (the newest only, when frames come faster than they
+    // are made); empty (the default): the frame's own size.
+    void SetFrameSize(QSize size);
+    QSize FrameSize() const;
     // The same with each frame as a picture; an empty handler removes it.
     void SetFramePictureHandler(std::function<void(const gdi::Picture&)> handler)
     {

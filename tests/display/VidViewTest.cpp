@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,14 @@ protected:
     }
     QzVidView& V() { return host_->control; }
 
+    // Opens a clip as the window does and lets events run until the view
+    // shows it, or has given it up.
+    void Load(const QString& clip)
+    {
+        V().LoadFile(clip);
+        ASSERT_TRUE(videotest::RunUntil([&] { return !V().VidPlay.Opening() && !V().VidPlay.Preparing(); }));
+    }
+
     // Presses and releases the left button on the bar object with this action.
     void Press(const QString& action)
     {
@@ -88,7 +97,7 @@ TEST_F(VidView, SliderRangeFollowsTheLengthAndShowsTheCut)
         int frames, max, large;
     };
     for (const Case c : {Case{251, 250, 25}, Case{252, 251, 26}}) {
-        V().LoadFile(Clip({Codec::MjpegAvi, c.frames, 25, 160, 120}));
+        Load(Clip({Codec::MjpegAvi, c.frames, 25, 160, 120}));
         ASSERT_TRUE(V().Loaded()) << c.frames;
         EXPECT_EQ(V().Slide.Min(), 0);
         EXPECT_EQ(V().Slide.Max(), c.max);
@@ -103,8 +112,8 @@ TEST_F(VidView, SliderRangeFollowsTheLengthAndShowsTheCut)
 
     // Only a start: from there to the end; loading starts the player there.
     item_->VideoCutStart = 100;
-    V().LoadFile(Clip({Codec::MjpegAvi, 60, 25, 160, 120}));
-    V().LoadFile(Clip({Codec::MjpegAvi, 251, 25, 160, 120}));
+    Load(Clip({Codec::MjpegAvi, 60, 25, 160, 120}));
+    Load(Clip({Codec::MjpegAvi, 251, 25, 160, 120}));
     EXPECT_EQ(Selection(), std::make_pair(100, 150));
     EXPECT_EQ(V().VidPlay.Position(), 100);
     EXPECT_EQ(V().Slide.Value(), 100);
@@ -115,7 +124,7 @@ TEST_F(VidView, SliderRangeFollowsTheLengthAndShowsTheCut)
 
 TEST_F(VidView, CutButtonsSetAndClearTheCutWithUndo)
 {
-    V().LoadFile(Clip({Codec::MjpegAvi, 251, 25, 160, 120}));
+    Load(Clip({Codec::MjpegAvi, 251, 25, 160, 120}));
     ASSERT_TRUE(V().Loaded());
 
     SlideTo(100);
@@ -179,7 +188,7 @@ TEST_F(VidView, CutButtonsSetAndClearTheCutWithUndo)
 
 TEST_F(VidView, BackAndForwardJumpBetweenTheCutMarks)
 {
-    V().LoadFile(Clip({Codec::MjpegAvi, 251, 25, 160, 120}));
+    Load(Clip({Codec::MjpegAvi, 251, 25, 160, 120}));
     ASSERT_TRUE(V().Loaded());
     struct Case {
         const char* action;
@@ -215,11 +224,11 @@ TEST_F(VidView, BackAndForwardJumpBetweenTheCutMarks)
 
 TEST_F(VidView, AClipThatCannotBePlayedEmptiesTheView)
 {
-    V().LoadFile(Clip({Codec::MjpegAvi, 20, 25, 160, 120}));
+    Load(Clip({Codec::MjpegAvi, 20, 25, 160, 120}));
     ASSERT_TRUE(V().Loaded());
     const QString bad = testsupport::HomeDir() + QStringLiteral("/kaputt.avi");
     ASSERT_TRUE(videotest::WriteBytes(bad, QByteArray("RIFF\x10\0\0\0AVI ", 12) + QByteArray(4000, '\x11')));
-    V().LoadFile(bad);
+    Load(bad);
     EXPECT_FALSE(V().Loaded());
     EXPECT_EQ(V().VidFile(), QString());
     EXPECT_TRUE(V().imgNoFile.Visible());
@@ -228,9 +237,33 @@ TEST_F(VidView, AClipThatCannotBePlayedEmptiesTheView)
     EXPECT_FALSE(V().VidPlay.Face.Visible());
 }
 
+// The view opens a video while the window's events and keys go on, and
+// shows its still at the cut start once it is there.
+TEST_F(VidView, AVideoOpensWhileTheWindowGoesOn)
+{
+    item_->VideoCutStart = 30;
+    const QString clip = Clip({Codec::H264Mp4, 60, 25, 160, 120});
+    int shown = 0;
+    V().Shown = [&] { ++shown; };
+    bool inside = true;
+    int ranInside = 0;
+    QTimer::singleShot(0, [&] { ranInside += inside; });
+    V().LoadFile(clip);
+    inside = false;
+    EXPECT_EQ(ranInside, 0) << "the view waited for the video, running events meanwhile";
+    ASSERT_TRUE(videotest::RunUntil([&] { return shown > 0; }));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(V().Loaded());
+    EXPECT_TRUE(V().VidPlay.Face.Visible());
+    EXPECT_TRUE(V().Slide.Visible());
+    EXPECT_EQ(V().Slide.Max(), 59);
+    EXPECT_EQ(V().Slide.Value(), 30);
+    EXPECT_EQ(testclips::FrameNumber(V().VidPlay.Face.Surface()), 30);
+}
+
 TEST_F(VidView, PlayButtonTurnsIntoStopWhilePlaying)
 {
-    V().LoadFile(Clip({Codec::MjpegAvi, 100, 25, 160, 120}));
+    Load(Clip({Codec::MjpegAvi, 100, 25, 160, 120}));
     ASSERT_TRUE(V().Loaded());
     EXPECT_EQ(V().db.ObjToolTip(1), QStringLiteral("Abspielen"));
     Press("Play");

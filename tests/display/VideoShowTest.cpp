@@ -4,6 +4,7 @@
 #include "DisplayFixture.h"
 #include "VideoClips.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testclips::Codec;
@@ -73,6 +74,42 @@ TEST_P(VideoShow, StillAtTheCutStartThenPlaysToTheCutEnd)
     ASSERT_TRUE(videotest::RunUntil([&] { return !v.VidPlayer.AmPlaying(); }));
     EXPECT_EQ(testclips::FrameNumber(v.VidPlayer.Face.Surface()), v.VidPlayer.Position());
     EXPECT_EQ(finished, 2);
+}
+
+// A step onto the video that is open already, standing elsewhere, takes
+// the still at its cut start while the window's events and keys go on, as
+// an open does: what is on screen stays until the still is there.
+TEST_P(VideoShow, TheSameVideoAgainGoesToItsCutStartWhileTheWindowGoesOn)
+{
+    const QString clip = videotest::Clip({GetParam(), 60, 25, 320, 240});
+    displaytest::Host host(400, 300);
+    QzKoViewer& v = host.viewer;
+    v.MyEffect = 0;
+    v.VidZoom = 100;
+    v.VidCutStart = 0;
+    v.VidCutEnd = 0;
+    v.DoLoadPicture(clip, QString(), false, false, false, 1, true);
+    ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending() && v.VidPlayer.Position() >= 20; }));
+    v.StopVideo();
+    ASSERT_TRUE(videotest::RunUntil([&] { return !v.VidPlayer.AmPlaying(); }));
+
+    for (const int start : {40, 7}) {
+        SCOPED_TRACE(start);
+        v.VidCutStart = start;
+        bool inside = true;
+        int ranInside = 0;
+        QTimer::singleShot(0, [&] { ranInside += inside; });
+        v.DoLoadPicture(clip, QString(), false, false, false, 1, false);
+        inside = false;
+        EXPECT_EQ(ranInside, 0) << "the step waited for the frame, running events meanwhile";
+        ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending(); }));
+        ASSERT_TRUE(v.VidPlayer.Loaded());
+        const QzVidPlayer& p = v.VidPlayer;
+        EXPECT_EQ(p.Position(), start);
+        EXPECT_EQ(StillFrame(v.ActivePic()->hDC(), p.Face.Left(), p.Face.Top(), p.Face.Width(), p.Face.Height()),
+                  start)
+            << "the display picture holds the frame at the cut start";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoShow, testing::Values(Codec::MjpegAvi, Codec::H264Mp4),

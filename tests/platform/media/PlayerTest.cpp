@@ -406,9 +406,10 @@ TEST_F(PlayerTest, ASlowHandOverHoldsNeitherTheCallerNorTheEvents)
 }
 
 // A player closed, given another file or let go while its backend still
-// takes a file waits for the backend to have it and takes it apart: that
-// file is never answered for, nothing crashes, the file given meanwhile is
-// the one that opens, and the player is usable afterwards.
+// takes a file gives that backend up at once, without waiting for it (it is
+// taken apart once it has the file): that file is never answered for,
+// nothing crashes, the file given meanwhile is the one that opens, and the
+// player is usable afterwards.
 TEST_F(PlayerTest, AnOpenGivenUpDuringItsHandOverNeverAnswers)
 {
     const QString shortWav = testsupport::HomeDir() + QStringLiteral("/short.wav");
@@ -427,7 +428,7 @@ TEST_F(PlayerTest, AnOpenGivenUpDuringItsHandOverNeverAnswers)
         case Then::Close:
             owned->Close();
             EXPECT_FALSE(owned->Opening());
-            EXPECT_FALSE(slow.Holding()) << "the backend was let go while it took the file";
+            EXPECT_TRUE(slow.Holding()) << "Close waited for the backend to take the file";
             break;
         case Then::OpenAnother:
             ASSERT_EQ(owned->BeginOpen(shortWav), OpenResult::Ok);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -440,4 +441,39 @@ TEST(Video, AVideoLetGoHasStoppedWholeBeforeItIsTakenApart)
             EXPECT_EQ(watch.Running(), std::vector<std::string>{});
         }
     }
+}
+
+// A video closed while its backend is slow to take its file: Close returns
+// at once, without waiting for the backend, which is taken apart, stopped
+// whole, once it has the file.
+TEST(Video, AVideoClosedWhileItsBackendTakesItsFileIsGivenUpAtOnce)
+{
+    const QString clip = testsupport::HomeDir() + QStringLiteral("/langsam.avi");
+    ASSERT_TRUE(testclips::MakeClip(clip, {testclips::Codec::MjpegAvi, 25, 25, 320, 240}));
+    ASSERT_TRUE(media::PlaybackAvailable());
+    std::atomic<bool> held{true};
+    std::atomic<int> entered{0}, left{0};
+    media::SetSourceDelayForTesting = [&] {
+        ++entered;
+        QElapsedTimer waited;
+        waited.start();
+        while (held && waited.elapsed() < 3000)
+            QThread::msleep(5);
+        ++left;
+    };
+    PipelineWatch watch;
+    {
+        Player player;
+        ASSERT_EQ(player.BeginOpen(clip), OpenResult::Ok);
+        ASSERT_TRUE(RunUntil([&] { return entered > 0; }, 20000));
+        player.Close();
+        EXPECT_EQ(left, 0) << "Close waited for the backend to take its file";
+        EXPECT_FALSE(player.Opening());
+        EXPECT_FALSE(player.IsOpen());
+    }
+    held = false;
+    EXPECT_TRUE(RunUntil([&] { return left > 0 && watch.VideoSinksTakenOut() > 0; }, 20000))
+        << "the backend given up was never taken apart";
+    EXPECT_EQ(watch.Running(), std::vector<std::string>{});
+    media::SetSourceDelayForTesting = nullptr;
 }
