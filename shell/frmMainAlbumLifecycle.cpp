@@ -113,9 +113,11 @@ void frmMain::ImportAlbum()
             hold))
         return;
 
+    // The album file is placed last: an import that stops on the way (a
+    // failing photo, a kill) never leaves an album that lacks photos, and
+    // what it wrote of one that failed goes again.
     const QString targetBase = modKorvi::CombinePath(shelf, finalName);
-    QStringList sources{file};
-    QStringList targets{targetBase + extension};
+    QStringList sources, targets;
     if (modKorvi::DirExists(sourceBase + QStringLiteral("_Photos"))) {
         sources << sourceBase + QStringLiteral("_Photos");
         targets << targetBase + QStringLiteral("_Photos");
@@ -124,12 +126,24 @@ void frmMain::ImportAlbum()
         sources << sourceBase + QStringLiteral(".ktb");
         targets << targetBase + QStringLiteral(".ktb");
     }
-    const sys::FileOpResult copied =
-        shell::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, Widget());
-    if (copied.Ok() && !copied.anyAborted) {
-        QString shown = Library().ShelfFolder();
-        Library().GoToFolder(shown, false, 1, false, false);
+    auto copy = [&](const QStringList& from, const QStringList& to) {
+        const sys::FileOpResult copied =
+            shell::FileOperation(sys::FO_COPY, from, to, sys::FOF_MULTIDESTFILES, Widget());
+        return copied.Ok() && !copied.anyAborted;
+    };
+    if ((!sources.isEmpty() && !copy(sources, targets)) || !copy({file}, {targetBase + extension})) {
+        // Nothing of the album's was there: the way was made for it. (A copy
+        // of the album file that fails leaves nothing of its own.)
+        QStringList written;
+        for (const QString& target : targets)
+            if (modKorvi::FileExists(target) || modKorvi::DirExists(target))
+                written << target;
+        if (!written.isEmpty())
+            sys::DeleteFiles(written, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI);
+        return;
     }
+    QString shown = Library().ShelfFolder();
+    Library().GoToFolder(shown, false, 1, false, false);
 }
 
 // ------------------------------------------------------------ close
