@@ -104,6 +104,10 @@ public:
     QString AlbumVersion = QStringLiteral("1.0");
     int32_t LoadedShowMode = -1;
     int32_t ThumbnailCellCount = 0;
+    // Items of the album file past albumfile::MaxItems, which the editor
+    // neither shows nor holds: while there are any, the album is not saved
+    // (it would lose them).
+    int64_t Album_ItemsNotShown = 0;
 
     // The items of the album, 1-based: index 0 holds a spare item that is
     // never stored or shown; the upper bound is the number of items. The
@@ -185,6 +189,9 @@ public:
     // the caller puts the new item in. The current item of the photo list is
     // unselected and forgotten. Marks the album changed.
     void InsertPhotoSlot(int32_t index);
+    // True when count more items fit into the album (albumfile::MaxItems at
+    // most: the reader passes over the rest); else the user is told why not.
+    bool RoomForItems(int32_t count);
     // Opens count slots at position (growing Photos first unless
     // alreadyGrown) and returns the first one. A position outside 1 .. upper
     // bound - count opens the last count slots and moves nothing. Marks the
@@ -237,10 +244,12 @@ public:
     // when the album is opened was left by a program that ended without
     // leaving the album. A new album whose photos folder exists keeps the
     // mark alone when nothing was moved in (files copied in), until its
-    // first save or until it is discarded.
+    // first save or until it is discarded. SaveMovedFiles is false when the
+    // list could not be written (Error, when given, says why): a move it was
+    // to record must not be done.
     QString GetMovedFilesFile(const QString& FileName) const;
     void LoadMovedFiles(const QString& FileName);
-    void SaveMovedFiles(const QString& FileName, const QStringList& Intended = {});
+    bool SaveMovedFiles(const QString& FileName, const QStringList& Intended = {}, QString* Error = nullptr);
     void SettleMovedFiles(const QString& FileName);
     static const QString MovedFilesOpenMark;
     // The entries of files moved in by a session that ended without leaving
@@ -431,7 +440,8 @@ public:
 
 private:
     // Writes the list of moved files (see SaveMovedFiles), with the open mark when Open.
-    void WriteMovedFiles(const QString& FileName, const QStringList& Intended, bool Open);
+    bool WriteMovedFiles(const QString& FileName, const QStringList& Intended, bool Open,
+                         QString* Error = nullptr);
     // The full paths (ComparablePath) the items' files and sounds have with
     // PhotosFolder as the album's photos folder.
     QStringList ItemPathsIn(const QString& PhotosFolder) const;

@@ -73,6 +73,7 @@ void AlbumDocument::ResetAlbum()
     Album_FileName.clear();
     SetAlbumHeaderValues(albumfile::AlbumHeader());
     ThumbnailCellCount = 0;
+    Album_ItemsNotShown = 0;
     Album_ThumbNailsChanged = false;
 }
 
@@ -150,11 +151,27 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     LoadMovedFiles(FileName);
     Album_FileName = FileName;
     Album_Changed = false;
+    Album_ItemsNotShown = reader.ItemsPassedOver();
+    if (Album_ItemsNotShown > 0)
+        View().ShowMessage(QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
+                           QStringLiteral("enthält %1 Einträge mehr, als Tesmo Korvi zeigen kann (höchstens %2). "
+                                          "Sie werden nicht angezeigt. Damit keiner verloren geht, kann das Album "
+                                          "angesehen und bearbeitet, aber nicht gespeichert werden.")
+                               .arg(Album_ItemsNotShown)
+                               .arg(albumfile::MaxItems));
     return true;
 }
 
 bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
 {
+    if (Album_ItemsNotShown > 0) {
+        View().ShowMessage(QStringLiteral("Das Album kann nicht gespeichert werden: Es enthält %1 Einträge mehr, "
+                                          "als Tesmo Korvi zeigen kann (höchstens %2), und diese gingen beim "
+                                          "Speichern verloren.")
+                               .arg(Album_ItemsNotShown)
+                               .arg(albumfile::MaxItems));
+        return false;
+    }
     // An album of a newer version may hold what this one cannot keep.
     if (FileName.isEmpty() && sys::Val(AlbumVersion) > 3.0) {
         const QString question =
@@ -436,9 +453,9 @@ bool AlbumDocument::ThumbStripIsStale(const QString& FileName) const
     return album.isValid() && strip.isValid() && strip.msecsTo(album) > slack;
 }
 
-void AlbumDocument::SaveMovedFiles(const QString& FileName, const QStringList& Intended)
+bool AlbumDocument::SaveMovedFiles(const QString& FileName, const QStringList& Intended, QString* Error)
 {
-    WriteMovedFiles(FileName, Intended, true);
+    return WriteMovedFiles(FileName, Intended, true, Error);
 }
 
 void AlbumDocument::SettleMovedFiles(const QString& FileName)
@@ -446,11 +463,12 @@ void AlbumDocument::SettleMovedFiles(const QString& FileName)
     WriteMovedFiles(FileName, {}, false);
 }
 
-void AlbumDocument::WriteMovedFiles(const QString& FileName, const QStringList& Intended, bool Open)
+bool AlbumDocument::WriteMovedFiles(const QString& FileName, const QStringList& Intended, bool Open,
+                                    QString* Error)
 {
     const QString file = GetMovedFilesFile(FileName);
     if (file.isEmpty())
-        return;
+        return Intended.isEmpty();
     // Only what still lies in the photos folder needs protection.
     const QString folder = GetAlbumPhotosPath(FileName);
     QStringList lines;
@@ -468,10 +486,12 @@ void AlbumDocument::WriteMovedFiles(const QString& FileName, const QStringList& 
     if (!lines.isEmpty() || newAlbumsFolder) {
         if (Open)
             lines.prepend(MovedFilesOpenMark);
-        sys::WriteTextLines(file, lines);
-    } else if (modKorvi::FileExists(file))
+        return sys::WriteTextLines(file, lines, QStringLiteral("\r\n"), Error);
+    }
+    if (modKorvi::FileExists(file))
         sys::DeleteFiles({file}, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI,
                          View().FileOps());
+    return true;
 }
 
 QStringList AlbumDocument::ItemPathsIn(const QString& PhotosFolder) const

@@ -1,6 +1,7 @@
 // The album document's items: slots opened, moved and removed, and the
 // selected items copied or moved with one undo step.
 #include "core/AlbumDocument.h"
+#include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
 
 #include <algorithm>
@@ -33,6 +34,18 @@ void AlbumDocument::InsertPhotoSlot(int32_t index)
     }
 
     Album_Changed = true;
+}
+
+bool AlbumDocument::RoomForItems(int32_t count)
+{
+    if (int64_t(PhotosUpperBound()) + count <= albumfile::MaxItems)
+        return true;
+    View().ShowMessage(QStringLiteral("Ein Album kann höchstens %1 Einträge enthalten. Dieses Album hat bereits "
+                                      "%2; %3 weitere haben darin keinen Platz mehr.")
+                           .arg(albumfile::MaxItems)
+                           .arg(PhotosUpperBound())
+                           .arg(count));
+    return false;
 }
 
 int32_t AlbumDocument::InsertPhotoSlots(int32_t position, int32_t count, bool alreadyGrown)
@@ -80,6 +93,11 @@ void AlbumDocument::MovePhoto(int32_t fromIndex, int32_t toIndex, bool redraw)
 void AlbumDocument::CopySelectedPhotos(int32_t position, bool redraw)
 {
     if (SelectedCount < 1)
+        return;
+    int32_t selected = 0;
+    for (int32_t i = 1; i <= PhotosUpperBound(); ++i)
+        selected += IsSelected(*this, i) ? 1 : 0;
+    if (!RoomForItems(selected))
         return;
 
     auto step = std::make_shared<CUndoStep>();

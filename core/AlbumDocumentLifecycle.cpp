@@ -25,6 +25,55 @@ bool IsThumbsDb(const QString& name)
     return name.compare(QLatin1String("thumbs.db"), Qt::CaseInsensitive) == 0;
 }
 
+// The photos folder of an album saved under a new name, copied whole or not
+// at all: a copy that stops (a full volume, an unreadable photo, the user's
+// "Abbrechen") takes back what it wrote, and so does TakeBack.
+class PhotosCopy {
+public:
+    explicit PhotosCopy(const QString& To) : to_(To), existed_(modKorvi::DirExists(To))
+    {
+        if (existed_)
+            for (const sys::FolderEntry& entry : sys::ListFolder(to_))
+                before_.insert(entry.name);
+    }
+
+    // Copies From (into To, when it is there already). Empty when everything
+    // arrived; else why not, in the words of the error messages.
+    QString Copy(sys::FileOpsUi* ui, const QString& From)
+    {
+        // The errors are told once, after the copy, not one box per photo.
+        const sys::FileOpResult result =
+            sys::CopyFiles({existed_ ? modKorvi::CombinePath(From, QStringLiteral("*")) : From}, to_,
+                           sys::FOF_NOERRORUI, ui);
+        if (result.Ok() && !result.anyAborted)
+            return QString();
+        TakeBack();
+        if (result.code == sys::FILEOP_CANCELLED)
+            return QStringLiteral("Der Kopiervorgang wurde abgebrochen.");
+        const QString reason =
+            result.errors.isEmpty() ? QString() : result.ReasonOf(result.errors.constBegin().key());
+        return reason.isEmpty() ? sys::ErrorText(result.code) : reason;
+    }
+
+    void TakeBack() const
+    {
+        QStringList written;
+        if (!existed_)
+            written << to_;
+        else
+            for (const sys::FolderEntry& entry : sys::ListFolder(to_))
+                if (!before_.contains(entry.name))
+                    written << entry.path;
+        if (!written.isEmpty())
+            sys::DeleteFiles(written, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI);
+    }
+
+private:
+    QString to_;
+    bool existed_;
+    QSet<QString> before_;
+};
+
 } // namespace
 
 // ------------------------------------------------------------ save as
@@ -36,6 +85,27 @@ bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
         return false;
     const QString oldFile = Album_FileName;
     const QString oldPhotos = GetAlbumPhotosPath(oldFile);
+
+    // The photos first, the album file last: an album whose photos did not
+    // all arrive is never saved, and the album stays the old one.
+    const QString newPhotos = GetAlbumPhotosPath(NewFile);
+    const bool copying = CopyPhotos && !oldPhotos.isEmpty() && !newPhotos.isEmpty() &&
+                         modKorvi::DirExists(oldPhotos);
+    PhotosCopy copy(newPhotos);
+    if (copying) {
+        QString failure;
+        {
+            const std::shared_ptr<void> busy = View().ShowBusy();
+            failure = copy.Copy(View().FileOps(), oldPhotos);
+        }
+        if (!failure.isEmpty()) {
+            View().ShowMessage(QStringLiteral("Der Photoordner des Albums konnte nicht kopiert werden:") +
+                               QStringLiteral("\r\n    ") + failure +
+                               QStringLiteral("\r\n\r\nDas Album wurde nicht unter dem neuen Namen "
+                                              "gespeichert; es bleibt unter seinem bisherigen Namen offen."));
+            return false;
+        }
+    }
 
     // Left behind, the photos stay where they are: the items point there.
     std::vector<std::pair<QString, QString>> oldPaths;
@@ -58,16 +128,13 @@ bool AlbumDocument::SaveAlbumAs(const QString& NewFile, bool CopyPhotos)
             photos_[i + 1]->SetFileName(oldPaths[i].first);
             photos_[i + 1]->SoundFile = oldPaths[i].second;
         }
+        if (copying)
+            copy.TakeBack();
         return false;
     }
     MoveHoldTo(std::move(hold));
     // The files moved into the old photos folder stay protected there.
     SettleMovedFiles(oldFile);
-
-    if (CopyPhotos && !oldPhotos.isEmpty() && modKorvi::DirExists(oldPhotos)) {
-        const std::shared_ptr<void> busy = View().ShowBusy();
-        modKorvi::CopyFolderAs(View().FileOps(), oldPhotos, GetAlbumPhotosPath(NewFile));
-    }
 
     ClearUndoHistory();
     View().ChangeUndoState();

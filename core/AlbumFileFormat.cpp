@@ -701,7 +701,9 @@ void AlbumReader::ReadLine(const QString& rawLine)
         } else if (maybeTag && is(u"<photo>")) {
             inPhoto_ = true;
             skipping_ = Photos.size() > size_t(MaxItems);
-            if (!skipping_)
+            if (skipping_)
+                ++passedOver_;
+            else
                 Photos.push_back(std::make_shared<CPhoto>());
         }
         return;

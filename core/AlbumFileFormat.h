@@ -94,6 +94,8 @@ public:
     // How many of those lines were decoded into text: the key lines of the
     // items past MaxItems never are.
     int64_t DecodedLines() const { return decodedLines_; }
+    // How many items past MaxItems were passed over.
+    int64_t ItemsPassedOver() const { return passedOver_; }
 
     // True once a line that only an album holds was read (its header or its
     // list of items begins), or while nothing but blank lines came.
@@ -109,6 +111,7 @@ private:
     bool inPhoto_ = false;
     bool skipping_ = false; // inside a <Photo> block beyond MaxItems
     int64_t decodedLines_ = 0;
+    int64_t passedOver_ = 0;
     bool sawAlbumTag_ = false;
     bool sawText_ = false;
 };

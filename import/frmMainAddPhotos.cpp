@@ -145,7 +145,7 @@ void frmMain::AddPhotos(bool OnlyVideos)
 bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t InsertBefore)
 {
     const int32_t n = int32_t(Paths.size());
-    if (n < 1)
+    if (n < 1 || !Album.RoomForItems(n))
         return false;
     // Folders are never added with their contents: they stay as items without a file.
     for (QString& path : Paths)

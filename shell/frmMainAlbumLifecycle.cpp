@@ -115,9 +115,11 @@ void frmMain::ImportAlbum()
             hold, replaced))
         return;
 
+    // The album file is placed last: an import that stops on the way (a
+    // failing photo, a kill) never leaves an album that lacks photos, and
+    // what it wrote of one that failed goes again.
     const QString targetBase = modKorvi::CombinePath(shelf, finalName);
-    QStringList sources{file};
-    QStringList targets{targetBase + extension};
+    QStringList sources, targets;
     if (modKorvi::DirExists(sourceBase + QStringLiteral("_Photos"))) {
         sources << sourceBase + QStringLiteral("_Photos");
         targets << targetBase + QStringLiteral("_Photos");
@@ -126,15 +128,25 @@ void frmMain::ImportAlbum()
         sources << sourceBase + QStringLiteral(".ktb");
         targets << targetBase + QStringLiteral(".ktb");
     }
+    const QString albumFile = targetBase + extension;
     for (const QString& target : targets)
         replaced.Written()->Note(target);
+    replaced.Written()->Note(albumFile);
     shell::WindowFileOps ui(Widget());
-    const sys::FileOpResult copied =
-        sys::FileOperation(sys::FO_COPY, sources, targets, sys::FOF_MULTIDESTFILES, &ui);
-    if (copied.Ok() && !copied.anyAborted && replaced.Finish(&ui)) {
-        QString shown = Library().ShelfFolder();
-        Library().GoToFolder(shown, false, 1, false, false);
+    auto copy = [&](const QStringList& from, const QStringList& to) {
+        const sys::FileOpResult copied = sys::FileOperation(sys::FO_COPY, from, to, sys::FOF_MULTIDESTFILES, &ui);
+        return copied.Ok() && !copied.anyAborted;
+    };
+    if ((!sources.isEmpty() && !copy(sources, targets)) || !copy({file}, {albumFile})) {
+        // What the import wrote goes again; an album it replaced comes back
+        // when `replaced` gives up.
+        replaced.Written()->RemoveAll();
+        return;
     }
+    if (!replaced.Finish(&ui))
+        return;
+    QString shown = Library().ShelfFolder();
+    Library().GoToFolder(shown, false, 1, false, false);
 }
 
 // ------------------------------------------------------------ close

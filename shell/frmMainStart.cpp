@@ -347,7 +347,16 @@ void frmMain::Form_Resize()
         PlacePage(-1);
 }
 
-void frmMain::Form_Activate() {}
+void frmMain::Form_Activate()
+{
+    // Another editor moved the library while this one ran: the old folder
+    // may be empty or in the trash, so this one follows.
+    const QString moved = modKorvi::LibraryMovedByAnother();
+    if (!moved.isEmpty()) {
+        CfgLibraryPath = moved;
+        Library().InitFolderTree(CfgLibraryPath);
+    }
+}
 
 void frmMain::InitBarAnimations()
 {

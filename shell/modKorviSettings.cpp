@@ -11,6 +11,9 @@
 #include "platform/sys/TextFile.h"
 #include "shell/frmMain.h"
 
+#include <QHash>
+#include <QVariant>
+
 using modRegTools::GetLong;
 using modRegTools::GetString;
 using modRegTools::SaveLong;
@@ -25,9 +28,46 @@ QString Section(const char* name)
     return modKorvi::SettingsKey + QLatin1String(name);
 }
 
+// What this editor last read from or wrote to each value, by its section and
+// name. A value is written only when this editor changed it (or the store
+// lost it): another editor's change, a moved library above all, is not undone
+// by an editor that merely ran alongside.
+QHash<QString, QVariant>& Seen()
+{
+    static QHash<QString, QVariant> seen;
+    return seen;
+}
+
+QString SeenKey(const char* section, const char* value)
+{
+    return (QLatin1String(section) + QLatin1Char('\\') + QLatin1String(value)).toLower();
+}
+
+bool IsStored(const char* section, const char* value)
+{
+    registry::HKEY key{};
+    if (registry::RegOpenKeyEx(HKEY_CURRENT_USER, Section(section), 0, registry::KEY_READ, &key) !=
+        registry::ERROR_SUCCESS)
+        return false;
+    registry::DWORD type = 0;
+    QByteArray data;
+    const bool stored = registry::RegQueryValueEx(key, QLatin1String(value), &type, &data) ==
+                        registry::ERROR_SUCCESS;
+    registry::RegCloseKey(key);
+    return stored;
+}
+
+bool Unchanged(const char* section, const char* value, const QVariant& held)
+{
+    const auto seen = Seen().constFind(SeenKey(section, value));
+    return seen != Seen().cend() && *seen == held && IsStored(section, value);
+}
+
 int32_t ReadNumber(const char* section, const char* value, int32_t Default)
 {
-    return GetLong(Section(section), QLatin1String(value), Default, HKEY_CURRENT_USER);
+    const int32_t number = GetLong(Section(section), QLatin1String(value), Default, HKEY_CURRENT_USER);
+    Seen().insert(SeenKey(section, value), number);
+    return number;
 }
 
 bool ReadFlag(const char* section, const char* value, bool Default)
@@ -35,14 +75,24 @@ bool ReadFlag(const char* section, const char* value, bool Default)
     return ReadNumber(section, value, Default ? 1 : 0) != 0;
 }
 
-QString ReadText(const char* section, const char* value)
+QString StoredText(const char* section, const char* value)
 {
     return GetString(Section(section), QLatin1String(value), QString(), HKEY_CURRENT_USER);
 }
 
+QString ReadText(const char* section, const char* value)
+{
+    const QString text = StoredText(section, value);
+    Seen().insert(SeenKey(section, value), text);
+    return text;
+}
+
 void WriteNumber(const char* section, const char* value, int32_t number)
 {
-    SaveLong(Section(section), QLatin1String(value), number, HKEY_CURRENT_USER);
+    if (Unchanged(section, value, number))
+        return;
+    if (SaveLong(Section(section), QLatin1String(value), number, HKEY_CURRENT_USER))
+        Seen().insert(SeenKey(section, value), number);
 }
 
 void WriteFlag(const char* section, const char* value, bool flag)
@@ -52,7 +102,10 @@ void WriteFlag(const char* section, const char* value, bool flag)
 
 void WriteText(const char* section, const char* value, const QString& text)
 {
-    SaveString(Section(section), QLatin1String(value), text, HKEY_CURRENT_USER);
+    if (Unchanged(section, value, text))
+        return;
+    if (SaveString(Section(section), QLatin1String(value), text, HKEY_CURRENT_USER))
+        Seen().insert(SeenKey(section, value), text);
 }
 
 QString DataHome()
@@ -130,6 +183,19 @@ void frmMain::SaveSettings()
 void modKorvi::SaveLibraryPath()
 {
     WriteText("Main", "LibraryPath", CfgLibraryPath);
+}
+
+QString modKorvi::LibraryMovedByAnother()
+{
+    const auto seen = Seen().constFind(SeenKey("Main", "LibraryPath"));
+    if (seen == Seen().cend())
+        return QString();
+    const QString stored = StoredText("Main", "LibraryPath");
+    // A library this editor chose itself since is its own to keep.
+    if (stored.isEmpty() || stored == seen->toString() || CfgLibraryPath != seen->toString())
+        return QString();
+    Seen().insert(SeenKey("Main", "LibraryPath"), stored);
+    return stored;
 }
 
 void frmMain::RegisterFileExt()

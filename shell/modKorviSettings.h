@@ -15,6 +15,11 @@ inline const QString SettingsKey = QStringLiteral("Software\\Tesmo\\Korvi\\");
 // Stores the library folder (Main\LibraryPath) at once.
 void SaveLibraryPath();
 
+// The library folder that another editor stored since this one read or wrote
+// it, while this one kept the folder it had; empty when there is none. Asked
+// once: the folder returned counts as seen.
+QString LibraryMovedByAnother();
+
 // The album file type: class name in the registry and MIME type on the desktop.
 inline const QString AlbumFileClass = QStringLiteral("Tesmo.Korvi.Album");
 inline const QString AlbumMimeType = QStringLiteral("application/x-tesmo-korvi-album");

@@ -4,14 +4,21 @@
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
+#include "core/AlbumFileFormat.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
+#include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/PathInfo.h"
 #include "support/ButtonClick.h"
 #include "support/QuietEditor.h"
 #include "support/TextTyping.h"
+#include "support/TreeClick.h"
 
 #include <QImage>
+#include <sys/mount.h>
+#include <cerrno>
+#include <functional>
 
 using albumtest::AlbumFilesFixture;
 
@@ -335,6 +342,70 @@ TEST_F(AlbumLifecycle, SaveAsReportsAFailedSaveAndLeavesTheAlbumWhole)
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 }
 
+// A save-as whose photos cannot all be copied (a photo that may not be read,
+// a stick that fills up on the way) names the cause once, leaves nothing of
+// the new album behind and stays on the old one.
+TEST_F(AlbumLifecycle, SaveAsWhosePhotosCannotAllBeCopiedStaysOnTheOldAlbum)
+{
+    const QString stick = shelf_ + QStringLiteral("/Stick");
+    const QByteArray stickPath = QFile::encodeName(stick);
+    QDir().mkpath(stick);
+    const QByteArray photo(150 * 1024, 'p'); // one fits on the stick, two do not
+    struct Case {
+        const char* what;
+        int error;
+        bool unreadable;                   // the second photo may not be read
+        std::function<bool()> mounts;      // the stick, when it is a small volume
+    };
+    const Case cases[] = {
+        {"an unreadable photo", EACCES, true, nullptr},
+        {"a stick that fills up", ENOSPC, false,
+         [&] { return ::mount("none", stickPath.constData(), "tmpfs", 0, "size=256k") == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto saveAs = [&] {
+            const QString old = MakeReise();
+            Write(photos_ + QStringLiteral("/a.jpg"), photo);
+            Write(photos_ + QStringLiteral("/b.jpg"), photo);
+            if (c.unreadable)
+                ASSERT_TRUE(QFile::setPermissions(photos_ + QStringLiteral("/b.jpg"), QFileDevice::Permissions()));
+            shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
+            const int32_t undoSteps = shelltest::EditorAlbum().UndoSteps().Count();
+            frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
+                dialog.Show();
+                testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(shelf_));
+                testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(stick));
+                testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Reise 2"));
+                testsupport::ClickButton(dialog.Command1);
+            };
+            forms::ScriptedDialogs dialogs;
+            dialogs.Answer(forms::vbOK);
+            forms::ScopedDialogHandler scope(dialogs);
+            {
+                const testsupport::PermissionsBind bind; // the rights bind also the superuser
+                EXPECT_FALSE(Form().SaveAlbumAs());
+            }
+            ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+            EXPECT_EQ(dialogs.Calls()[0].text,
+                      QStringLiteral("Der Photoordner des Albums konnte nicht kopiert werden:\r\n    ") +
+                          sys::ErrorText(c.error) +
+                          QStringLiteral("\r\n\r\nDas Album wurde nicht unter dem neuen Namen gespeichert; es "
+                                         "bleibt unter seinem bisherigen Namen offen."));
+            EXPECT_EQ(Form().Album.Album_FileName, old);
+            EXPECT_EQ(FilesBelow(stick), QStringList()) << "nothing of the new album is left";
+            EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), undoSteps);
+            EXPECT_EQ(Read(photos_ + QStringLiteral("/a.jpg")), photo);
+            QFile::setPermissions(photos_ + QStringLiteral("/b.jpg"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        };
+        if (!c.mounts)
+            saveAs();
+        else if (!testsupport::WithOwnMounts(c.mounts, saveAs))
+            GTEST_SKIP() << c.what << " was not tried: the system allows no mount namespace of its own";
+    }
+}
+
 TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)
 {
     const QString old = MakeReise();
@@ -344,6 +415,66 @@ TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)
     EXPECT_EQ(FilesBelow(shelf_),
               (QStringList{QStringLiteral("Reise.kvb"), QStringLiteral("Reise_Photos/a.jpg"),
                            QStringLiteral("Reise_Photos/b.jpg")}));
+}
+
+// An album file of more items than the editor holds: the opening says so, a
+// save is refused with the reason and the file keeps every item; an album at
+// the limit takes no more.
+TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
+{
+    const QByteArray bytes = "<Header>\r\n Caption=Lang\r\n</Header>\r\n<Photos>\r\n" +
+                             QByteArray(" <Photo>\r\n  Caption=x\r\n </Photo>\r\n").repeated(albumfile::MaxItems + 1) +
+                             "</Photos>\r\n";
+    const QString file = shelf_ + QStringLiteral("/Lang.kvb");
+    Write(file, bytes);
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        ASSERT_TRUE(Form().OpenAlbum(file, false));
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  QStringLiteral("Das Album\r\n   ") + file +
+                      QStringLiteral("\r\nenthält 1 Einträge mehr, als Tesmo Korvi zeigen kann (höchstens 100000). "
+                                     "Sie werden nicht angezeigt. Damit keiner verloren geht, kann das Album "
+                                     "angesehen und bearbeitet, aber nicht gespeichert werden."));
+    }
+    ASSERT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
+
+    // A change, saved at the close: refused, and the album stays open.
+    Form().Album.Album_Header_Caption = QStringLiteral("Länger");
+    Form().Album.Album_Changed = true;
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbYes).Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        EXPECT_TRUE(Form().CloseAlbum(false, false));
+        ASSERT_EQ(dialogs.Calls().size(), 2u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[1].text,
+                  QStringLiteral("Das Album kann nicht gespeichert werden: Es enthält 1 Einträge mehr, als Tesmo "
+                                 "Korvi zeigen kann (höchstens 100000), und diese gingen beim Speichern verloren."));
+    }
+    EXPECT_EQ(Read(file), bytes) << "every item is kept";
+
+    // A photo added to the full album is refused before anything is asked.
+    Write(home_ + QStringLiteral("/Bilder/neu.jpg"), "neu");
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({home_ + QStringLiteral("/Bilder/neu.jpg")}).Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+            ADD_FAILURE() << "the add dialog is not shown";
+            d.Command1_Click();
+        };
+        Form().AddPhotos(false);
+        frmAddPhotos::ScriptedUser = nullptr;
+        ASSERT_EQ(dialogs.Calls().size(), 2u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[1].text,
+                  QStringLiteral("Ein Album kann höchstens 100000 Einträge enthalten. Dieses Album hat bereits "
+                                 "100000; 1 weitere haben darin keinen Platz mehr."));
+    }
+    EXPECT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
+    Form().Album.Album_Changed = false;
 }
 
 TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
@@ -419,6 +550,55 @@ TEST_F(AlbumLifecycle, MovedFilesStayProtectedUntilMovedBackOrReferred)
     }
     EXPECT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Reise.kmv")));
     EXPECT_TRUE(offered.isEmpty());
+}
+
+// The album file is placed last: an import that stops on the way (a kill,
+// a photo that fails) never leaves an album that lacks some of its photos.
+TEST_F(AlbumLifecycle, ImportPlacesTheAlbumFileLast)
+{
+    const QString source = home_ + QStringLiteral("/Stick");
+    Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Neu\r\n</Header>\r\n");
+    Write(source + QStringLiteral("/Album.ktb"), "streifen");
+    for (int n = 1; n <= 10; ++n)
+        Write(source + QStringLiteral("/Album_Photos/p%1.jpg").arg(n), "p");
+    const QString album = shelf_ + QStringLiteral("/Album.kvb");
+    // Each photo placed while the album file is there already would be an
+    // album of fewer photos after a kill at that moment.
+    QStringList placedAfterTheAlbum;
+    QString failing;
+    sys::detail::RenameFaultForTesting = [&](const QString&, const QString& to) {
+        const QFileInfo target(to);
+        if (target.path() != shelf_ + QStringLiteral("/Album_Photos") || target.fileName().startsWith(u'.'))
+            return 0;
+        if (QFile::exists(album))
+            placedAfterTheAlbum << target.fileName();
+        return target.fileName() == failing ? EIO : 0;
+    };
+    struct HookGuard {
+        ~HookGuard() { sys::detail::RenameFaultForTesting = nullptr; }
+    } guard;
+    for (const char* fails : {"", "p5.jpg"}) {
+        SCOPED_TRACE(fails);
+        QDir(shelf_).removeRecursively();
+        QDir().mkpath(shelf_);
+        failing = QLatin1String(fails);
+        placedAfterTheAlbum.clear();
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")});
+        if (!failing.isEmpty())
+            dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ImportAlbum();
+        EXPECT_EQ(placedAfterTheAlbum, QStringList());
+        if (failing.isEmpty()) {
+            EXPECT_EQ(Read(album), Read(source + QStringLiteral("/Album.kvb")));
+            EXPECT_EQ(FilesBelow(shelf_ + QStringLiteral("/Album_Photos")).size(), 10);
+        } else {
+            // The failure was told, and nothing of the album is left.
+            EXPECT_GE(dialogs.Calls().size(), 2u);
+            EXPECT_EQ(FilesBelow(shelf_), QStringList());
+        }
+    }
 }
 
 TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)

@@ -445,6 +445,39 @@ TEST_F(SettingsDialog, AFolderDifferingInCaseOnlyBecomesTheLibrary)
         << "the shelves are those of the new library";
 }
 
+// Another editor, another process of the same user, moved the library while
+// this one stood idle: brought to the front, this one shows the moved
+// library, and its quit leaves the move stored.
+TEST_F(SettingsDialog, AnEditorBroughtToTheFrontFollowsALibraryMovedByAnother)
+{
+    const QString moved = testsupport::HomeDir() + QStringLiteral("/NeueAlben");
+    QDir().mkpath(moved + QStringLiteral("/Reisen"));
+    auto bringToFront = [](QWidget* window) {
+        window->show();
+        window->activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isActiveWindow() && waited.elapsed() < 5000)
+            forms::DoEvents();
+        return window->isActiveWindow();
+    };
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    ASSERT_TRUE(bringToFront(&elsewhere));
+
+    modRegTools::SaveString(kMain, QStringLiteral("LibraryPath"), moved, registry::HKEY_CURRENT_USER);
+    ASSERT_TRUE(bringToFront(Main().Widget()));
+    EXPECT_EQ(modKorvi::CfgLibraryPath, moved);
+    ASSERT_NE(Main().Library().ShelfTree().Roots().value(0), nullptr);
+    EXPECT_EQ(Main().Library().ShelfTree().Roots().value(0)->Key(), moved)
+        << "the shelves are those of the moved library";
+
+    forms::Unload<frmMain>();
+    EXPECT_EQ(
+        modRegTools::GetString(kMain, QStringLiteral("LibraryPath"), QString(), registry::HKEY_CURRENT_USER),
+        moved);
+}
+
 TEST_F(SettingsDialog, TheSharedLibraryIsOfferedOnlyWhereItCanBeMade)
 {
     const QString shellFolders =

@@ -232,6 +232,38 @@ TEST_F(ProgramSettings, LastFolderIsReadIntoTheStartAndWrittenFromTheShelfShown)
               QStringLiteral("/alben/Familie"));
 }
 
+// Two editors share the store, as two processes of the same user: the one
+// that quits last writes only what it changed itself, so the other's changes
+// (a moved library above all) stay.
+TEST_F(ProgramSettings, AnEditorWritesOnlyWhatItChangedItself)
+{
+    // This editor starts with every default stored and stays on its start shelf.
+    for (const Setting& s : Settings())
+        Store(s, s.defaultValue);
+    form.LoadSettings();
+    form.Library().SetShelfFolder(form.StartFolder);
+
+    // Meanwhile the other editor stores a value of its own for each.
+    for (const Setting& s : Settings())
+        Store(s, s.other);
+    form.SaveSettings();
+    for (const Setting& s : Settings()) {
+        DWORD type = REG_NONE;
+        EXPECT_EQ(Stored(s, &type), s.other) << "the other's change stays: " << s.section << "\\" << s.value;
+    }
+
+    // What this editor changed is written over the other's change.
+    for (const Setting& s : Settings())
+        Store(s, s.defaultValue);
+    for (const Setting& s : Settings())
+        s.toSave(form, s.other);
+    form.SaveSettings();
+    for (const Setting& s : Settings()) {
+        DWORD type = REG_NONE;
+        EXPECT_EQ(Stored(s, &type), s.other) << "this editor's change: " << s.section << "\\" << s.value;
+    }
+}
+
 TEST_F(ProgramSettings, BarAnimationsReachEveryDesignBar)
 {
     for (const bool on : {false, true}) {
