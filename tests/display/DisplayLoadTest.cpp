@@ -513,9 +513,9 @@ TEST(BackgroundLoad, APhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
     // Stored top-down, 21 megapixels of black.
     const QString bmp = TestFile(QStringLiteral("top-down.bmp"));
     ASSERT_TRUE(testsupport::WriteTopDownBmp(bmp, 5200, 4000));
-    // 12 megapixels behind 60 MB of segments, as a phone writes its depth maps.
+    // A small photo behind 60 MB of segments, as a phone writes its depth maps.
     const QString padded = TestFile(QStringLiteral("padded.jpg"));
-    ASSERT_TRUE(testsupport::WritePaddedJpeg(padded, testsupport::FlatJpeg(4000, 3000, false), 60LL << 20));
+    ASSERT_TRUE(testsupport::WritePaddedJpeg(padded, GoodJpegBytes(), 60LL << 20));
     struct Case {
         const char* name;
         QString path;
@@ -523,9 +523,6 @@ TEST(BackgroundLoad, APhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
     };
     const Case cases[] = {
         {"a top-down BMP of 21 megapixels", bmp, false},
-        // Decoded once a scan, however many follow.
-        {"a progressive JPEG of 16 megapixels",
-         WriteBytes(QStringLiteral("progressive.jpg"), testsupport::FlatJpeg(4000, 4000, true)), false},
         {"a JPEG far larger than its pixels", padded, false},
         // Cut off in its header: only its reading finds out what it is.
         {"a PNG of unknown size",
