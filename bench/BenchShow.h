@@ -13,8 +13,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
 
 namespace benchshow {
 
@@ -64,6 +67,60 @@ inline frmPresentation& OpenShowOf(AlbumDocument& album)
     show.Move(0, 0, 1920, 1080);
     show.Viewer.UserControl.Move(0, 0, 1920, 1080);
     return show;
+}
+
+// The longest block while the show steps on, for `seconds`, each time onto
+// the next photo once it is preloaded; the window's events run meanwhile.
+inline double StepsBlock(double seconds)
+{
+    constexpr int kPhotos = 400;
+    AlbumDocument album;
+    AddPhotos(album, kPhotos);
+    frmPresentation& show = OpenShowOf(album);
+    show.Show(forms::vbModeless);
+    show.ShowPhoto(1, false, false, false, false);
+    const auto open = [] { return forms::IsLoaded<frmPresentation>(); };
+    int steps = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const double longest = benchwindow::LongestBlock([&] {
+        while (open() && show.ActivePhoto < kPhotos && double(clock.nsecsElapsed()) * 1e-9 < seconds) {
+            if (!benchwindow::RunEventsUntil([&] {
+                    return !open() || (!show.Viewer.LoadPending() && !show.Viewer.PreloadPending());
+                }) ||
+                !open())
+                break;
+            const int from = show.ActivePhoto;
+            PressKey(show, Qt::Key_Right);
+            if (!benchwindow::RunEventsUntil([&] { return !open() || show.ActivePhoto != from; }) || !open())
+                break;
+            ++steps;
+        }
+    });
+    const bool stepped = open() && steps > 0;
+    if (open())
+        forms::Unload<frmPresentation>();
+    QCoreApplication::processEvents();
+    return stepped ? longest : -1;
+}
+
+// Ours over the show stepping on: each side's shortest longest block over
+// three rounds taken in turns, the show stepping for as long as ours took (a
+// second at least). `ours` gives its longest block and the seconds it took,
+// negative when it failed; the ratio is negative when a round failed.
+inline double AgainstSteps(const std::function<double(double& seconds)>& ours)
+{
+    double best = -1, steps = -1;
+    for (int round = 0; round < 3; ++round) {
+        double took = 0;
+        const double o = ours(took);
+        const double s = o < 0 ? -1 : StepsBlock(std::max(took, 1.0));
+        if (o < 0 || s < 0)
+            return -1;
+        best = best < 0 ? o : std::min(best, o);
+        steps = steps < 0 ? s : std::min(steps, s);
+    }
+    return best / std::max(1e-6, steps);
 }
 
 } // namespace benchshow

@@ -3,18 +3,16 @@
 // in which the window stands still from a click on the brightness button
 // until the dialog's preview shows the photo, and from a click on an album's
 // book until its cover "Erstes Photo" shows the album's first photo.
-#include "core/AlbumFileFormat.h"
-#include "core/CPhoto.h"
 #include "editing/PhotoListPage.h"
 #include "library/LibraryPage.h"
 #include "photoedit/frmBright.h"
-#include "platform/sys/TextFile.h"
 #include "show/CCover.h"
 #include "support/BarMouse.h"
 #include "support/ButtonClick.h"
 #include "support/Editor.h"
 #include "support/TopDownBmp.h"
 
+#include "BenchAlbum.h"
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 #include "BenchWindowThread.h"
@@ -47,21 +45,6 @@ double BestBlockRatio(const std::function<double()>& ours, const std::function<d
                                                     return last;
                                                 });
     return failed ? -1 : ratio;
-}
-
-// An album of the photos (full paths) under the cover design.
-void WriteAlbum(const QString& path, const std::vector<QString>& files, const QString& cover)
-{
-    std::vector<std::shared_ptr<CPhoto>> photos{std::make_shared<CPhoto>()};
-    for (const QString& file : files) {
-        auto photo = std::make_shared<CPhoto>();
-        photo->SetFileName(file);
-        photos.push_back(photo);
-    }
-    albumfile::AlbumHeader header;
-    header.Caption = QStringLiteral("Reise");
-    header.CoverName = cover;
-    sys::WriteTextLines(path, albumfile::WriteAlbumLines(header, photos));
 }
 
 // The left mouse button pressed and let go on the middle of item's cell.
@@ -138,13 +121,13 @@ void BM_LargePhotoWindowThread(benchmark::State& state)
     const QString shelf = temp.path() + QStringLiteral("/Regal");
     QDir().mkpath(shelf);
     const QString huge = benchratios::BenchHugePng(), photo = benchratios::BenchPhotoJpeg();
-    WriteAlbum(shelf + QStringLiteral("/Beide.kvb"), {huge, photo}, QStringLiteral("Default"));
-    WriteAlbum(shelf + QStringLiteral("/Riesig.kvb"), {huge}, QStringLiteral("FirstWhite"));
-    WriteAlbum(shelf + QStringLiteral("/Gross.kvb"), {photo}, QStringLiteral("FirstWhite"));
+    benchalbum::WriteAlbum(shelf + QStringLiteral("/Beide.kvb"), {huge, photo}, QStringLiteral("Default"));
+    benchalbum::WriteAlbum(shelf + QStringLiteral("/Riesig.kvb"), {huge}, QStringLiteral("FirstWhite"));
+    benchalbum::WriteAlbum(shelf + QStringLiteral("/Gross.kvb"), {photo}, QStringLiteral("FirstWhite"));
     const QString topDown = temp.path() + QStringLiteral("/top-down-16384.bmp");
     if (!testsupport::WriteTopDownBmp(topDown, 16384, 16384))
         state.SkipWithError("could not write the BMP");
-    WriteAlbum(shelf + QStringLiteral("/Verkehrt.kvb"), {topDown}, QStringLiteral("FirstWhite"));
+    benchalbum::WriteAlbum(shelf + QStringLiteral("/Verkehrt.kvb"), {topDown}, QStringLiteral("FirstWhite"));
 
     for (auto _ : state) {
         const testsupport::EditorFace main = testsupport::Editor();

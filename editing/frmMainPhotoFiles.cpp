@@ -69,8 +69,9 @@ public:
     }
     ~RenderProgress()
     {
-        if (shown_)
-            forms::Unload<frmSavePic>();
+        // Also when not shown: the window may have made a copy of an original
+        // (and been given up there).
+        forms::Unload<frmSavePic>();
     }
     RenderProgress(const RenderProgress&) = delete;
     RenderProgress& operator=(const RenderProgress&) = delete;
@@ -151,8 +152,10 @@ class StoreRunFiles {
 public:
     ~StoreRunFiles() { Release(); }
 
-    // Keeps a copy of the file; false when no copy could be made, with the
-    // system's reason in error.
+    // Keeps a copy of the file, made in pieces in the store's window: its
+    // progress shows and "Abbrechen" acts while a large file is copied. False
+    // when no copy was made, with the system's reason in error (empty when
+    // the user gave it up).
     bool Keep(const QString& file, QString& error)
     {
         if (!modKorvi::IsRegularFile(file))
@@ -164,8 +167,17 @@ public:
             error = sys::ErrorText(EEXIST);
             return false;
         }
-        if (!sys::CopyOneFile(file, copy, &error))
+        sys::FileOpResult copied;
+        const bool made = forms::Instance<frmSavePic>().Place([&](sys::FileOpsUi* progress) {
+            copied = sys::FileOperation(sys::FO_COPY, {file}, {copy}, sys::FOF_NOERRORUI, progress);
+            return copied.Ok() && !copied.anyAborted && modKorvi::FileExists(copy);
+        });
+        if (!made) {
+            error = copied.ReasonOf(file);
+            if (error.isEmpty() && !forms::Instance<frmSavePic>().CancelAsked)
+                error = sys::ErrorText(EIO);
             return false;
+        }
         kept_.push_back({file, copy});
         return true;
     }
@@ -317,6 +329,8 @@ void frmMain::PhotoSave()
             }
             QString whyNotKept;
             if (overwrite && !files.Keep(file, whyNotKept)) {
+                if (whyNotKept.isEmpty()) // given up in the store's window
+                    break;
                 const int32_t answer = forms::MsgBox(
                     QStringLiteral("Die Bilddatei") + kBreak + QStringLiteral("    ") + file + kBreak +
                         QStringLiteral(

@@ -271,6 +271,7 @@ public:
         return !stop_;
     }
     void EndProgress() override {}
+    bool Working() override { return !stop_; }
 
     int Permille() const { return permille_; }
     void Stop() { stop_ = true; }

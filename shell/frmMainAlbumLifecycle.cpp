@@ -259,9 +259,9 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         PhotoList().picThumbnails.Clear();
         Album.Album_MovedFiles = CStringStack();
         // The closed album's items go, and the memory they held goes back
-        // to the system.
+        // to the system once the user is idle.
         Album.ClearPhotos();
-        sys::ReturnFreeMemory();
+        sys::ReturnFreeMemoryWhenIdle();
         ShowCurStateBubbles(false);
     } catch (const std::exception&) {
     }

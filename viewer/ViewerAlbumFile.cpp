@@ -32,8 +32,12 @@ void ReadRandomEffects(QStringView value)
 
 } // namespace
 
+std::function<void()> ReadingForTesting;
+
 ViewerKeys ReadViewerAlbum(QByteArrayView data, albumfile::AlbumReader& reader)
 {
+    if (ReadingForTesting)
+        ReadingForTesting();
     ViewerKeys keys;
     reader.AnyDecimalMark = true;
     reader.OtherHeaderKey = [&keys](QStringView key, QStringView value) {

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace viewer {
@@ -24,6 +25,8 @@ struct ViewerKeys {
 // locale; the items past the reader's limit are passed over unread) and the
 // viewer's own keys. Touches nothing else: may run on a worker.
 ViewerKeys ReadViewerAlbum(QByteArrayView data, albumfile::AlbumReader& reader);
+// For tests: called as ReadViewerAlbum begins, on the thread that reads.
+extern std::function<void()> ReadingForTesting;
 
 // The pool of transitions and the page shadow into modAlsoInViewer.
 void ApplyViewerKeys(const ViewerKeys& keys);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <sys/mman.h>
 #include <utility>
 #include <vector>
@@ -37,22 +38,103 @@ struct HuffmanTable {
     }
 };
 
+// The file's bytes a piece at a time: what was passed is let go, so that a
+// file of any size is read within a piece's memory.
+class ByteWindow {
+public:
+    explicit ByteWindow(QIODevice& in) : in_(in), buffer_(kPieceBytes)
+    {
+        ended_ = !in_.seek(0);
+        fileBytes_ = in_.size();
+    }
+    // The bytes at hand from here, at least n of them unless the file ends
+    // first; when more must be read, up to `ahead` are (a segment's header
+    // wants a few, a scan's data many).
+    qint64 Have(qint64 n, qint64 ahead = kHeaderRead)
+    {
+        if (end_ - at_ < n)
+            Fill(std::max(n, ahead));
+        return end_ - at_;
+    }
+    const uint8_t* At() const { return at_; }
+    // Passes n bytes, also past those at hand.
+    void Skip(qint64 n)
+    {
+        const qint64 held = std::min<qint64>(n, end_ - at_);
+        at_ += held;
+        if (n > held) {
+            read_ += n - held;
+            at_ = end_ = buffer_.data();
+            ended_ = ended_ || read_ > fileBytes_ || !in_.seek(read_);
+        }
+    }
+    // The bytes from here to the file's end.
+    qint64 Left() const { return fileBytes_ - read_ + (end_ - at_); }
+    // Passes bytes up to the next marker that is no restart marker, or to the
+    // file's end; whether there is one.
+    bool ToMarker()
+    {
+        while (Have(2, kDataRead) >= 2) {
+            for (const uint8_t* last = end_ - 1; at_ < last; ++at_)
+                if (at_[0] == 0xFF && at_[1] != 0x00 && at_[1] != 0xFF && (at_[1] < 0xD0 || at_[1] > 0xD7))
+                    return true;
+        }
+        Skip(end_ - at_);
+        return false;
+    }
+
+    static constexpr qint64 kHeaderRead = 4096;
+    static constexpr qint64 kDataRead = 256 * 1024;
+
+private:
+    static constexpr qint64 kPieceBytes = 1 << 20;
+
+    void Fill(qint64 n)
+    {
+        const qint64 kept = end_ - at_;
+        if (n > qint64(buffer_.size()))
+            n = qint64(buffer_.size());
+        std::memmove(buffer_.data(), at_, size_t(kept));
+        at_ = buffer_.data();
+        end_ = at_ + kept;
+        while (!ended_ && end_ - at_ < n) {
+            const qint64 got = in_.read(reinterpret_cast<char*>(end_), n - (end_ - at_));
+            if (got <= 0) {
+                ended_ = true;
+                break;
+            }
+            end_ += got;
+            read_ += got;
+        }
+    }
+
+    QIODevice& in_;
+    std::vector<uint8_t> buffer_;
+    uint8_t* at_ = buffer_.data();
+    uint8_t* end_ = buffer_.data();
+    qint64 read_ = 0; // the bytes of the file read into the buffer or passed
+    qint64 fileBytes_ = 0;
+    bool ended_ = false;
+};
+
 // The bits of a scan's data: a 0xFF is followed by a 0x00 that is no data;
 // any other byte after a 0xFF makes a marker, where the data ends.
 class BitReader {
 public:
-    BitReader(const uint8_t* at, const uint8_t* end) : at_(at), end_(end) {}
+    explicit BitReader(ByteWindow& bytes) : bytes_(bytes) {}
 
     // False once the data has ended (the bit is then 0).
     bool Bit(int& bit)
     {
         if (left_ == 0) {
-            if (at_ >= end_ || (at_[0] == 0xFF && (end_ - at_ < 2 || at_[1] != 0x00))) {
+            const qint64 have = bytes_.Have(2, ByteWindow::kDataRead);
+            const uint8_t* at = bytes_.At();
+            if (have < 1 || (at[0] == 0xFF && (have < 2 || at[1] != 0x00))) {
                 bit = 0;
                 return false;
             }
-            byte_ = *at_;
-            at_ += at_[0] == 0xFF ? 2 : 1;
+            byte_ = at[0];
+            bytes_.Skip(at[0] == 0xFF ? 2 : 1);
             left_ = 8;
         }
         bit = (byte_ >> --left_) & 1;
@@ -89,14 +171,15 @@ public:
     void Restart()
     {
         left_ = 0;
-        if (end_ - at_ >= 2 && at_[0] == 0xFF && at_[1] >= 0xD0 && at_[1] <= 0xD7)
-            at_ += 2;
+        if (bytes_.Have(2) < 2)
+            return;
+        const uint8_t* at = bytes_.At();
+        if (at[0] == 0xFF && at[1] >= 0xD0 && at[1] <= 0xD7)
+            bytes_.Skip(2);
     }
-    const uint8_t* At() const { return at_; }
 
 private:
-    const uint8_t* at_;
-    const uint8_t* end_;
+    ByteWindow& bytes_;
     int byte_ = 0, left_ = 0;
 };
 
@@ -232,15 +315,6 @@ Scan DecodeDcScan(BitReader& bits, Frame& frame, const std::vector<Component*>& 
     return Scan::Whole;
 }
 
-// The first marker at or after p that is no restart marker, or end.
-const uint8_t* NextMarker(const uint8_t* p, const uint8_t* end)
-{
-    for (; end - p >= 2; ++p)
-        if (p[0] == 0xFF && p[1] != 0x00 && p[1] != 0xFF && (p[1] < 0xD0 || p[1] > 0xD7))
-            return p;
-    return end;
-}
-
 uint8_t Clamped(int value)
 {
     return uint8_t(std::clamp(value, 0, 255));
@@ -248,14 +322,13 @@ uint8_t Clamped(int value)
 
 } // namespace
 
-std::optional<QImage> DecodeJpegEighth(const QByteArray& data, bool* warning)
+std::optional<QImage> DecodeJpegEighth(QIODevice& in, bool* warning)
 {
     *warning = false;
-    const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
-    const uint8_t* const end = p + data.size();
-    if (data.size() < 4 || p[0] != 0xFF || p[1] != 0xD8)
+    ByteWindow bytes(in);
+    if (bytes.Have(4) < 4 || bytes.At()[0] != 0xFF || bytes.At()[1] != 0xD8)
         return QImage();
-    p += 2;
+    bytes.Skip(2);
     Frame frame;
     std::array<HuffmanTable, 4> tables;
     std::array<int, 4> quant{1, 1, 1, 1};
@@ -263,31 +336,44 @@ std::optional<QImage> DecodeJpegEighth(const QByteArray& data, bool* warning)
     bool scanned = false;
     for (;;) {
         // A marker: one or more 0xFF, then its code.
-        if (end - p < 2 || p[0] != 0xFF) {
+        if (bytes.Have(2) < 2 || bytes.At()[0] != 0xFF) {
             *warning = true;
             break;
         }
-        while (p < end && *p == 0xFF)
-            ++p;
-        if (p >= end) {
+        while (bytes.Have(1) >= 1 && bytes.At()[0] == 0xFF)
+            bytes.Skip(1);
+        if (bytes.Have(1) < 1) {
             *warning = true;
             break;
         }
-        const uint8_t marker = *p++;
+        const uint8_t marker = bytes.At()[0];
+        bytes.Skip(1);
         if (marker == 0xD9)
             break;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue;
-        if (end - p < 2 || Be16(p) < 2 || Be16(p) > end - p) {
+        if (bytes.Have(2) < 2 || Be16(bytes.At()) < 2 || Be16(bytes.At()) > bytes.Left()) {
             if (!scanned)
                 return QImage();
             *warning = true;
             break;
         }
-        const uint8_t* s = p + 2;
-        const uint8_t* const next = p + Be16(p);
-        const int length = int(next - s);
-        p = next;
+        // The segment's body: what is read of it is copied, the rest passed.
+        const int length = Be16(bytes.At()) - 2;
+        const bool read = (marker >= 0xC0 && marker <= 0xCF && marker != 0xC8 && marker != 0xCC) ||
+                          marker == 0xDB || marker == 0xDD || marker == 0xEE || marker == 0xDA;
+        std::vector<uint8_t> body;
+        if (read) {
+            if (bytes.Have(2 + length) < 2 + length) {
+                if (!scanned)
+                    return QImage();
+                *warning = true;
+                break;
+            }
+            body.assign(bytes.At() + 2, bytes.At() + 2 + length);
+        }
+        bytes.Skip(2 + length);
+        const uint8_t* s = body.data();
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
             // Only progressive Huffman coding of 8 bits, grey or three colours.
             if (marker != 0xC2 || length < 6 || s[0] != 8)
@@ -374,15 +460,14 @@ std::optional<QImage> DecodeJpegEighth(const QByteArray& data, bool* warning)
                         return QImage();
                     c->predicted = 0;
                 }
-                BitReader bits(p, end);
+                BitReader bits(bytes);
                 const Scan scan = DecodeDcScan(bits, frame, inScan, tables, restartInterval, high, low);
                 if (scan == Scan::Damaged && !scanned)
                     return QImage();
                 *warning = *warning || scan != Scan::Whole;
-                p = bits.At();
             }
             scanned = true;
-            p = NextMarker(p, end);
+            bytes.ToMarker();
         }
     }
     if (frame.components.empty() || !scanned)

@@ -164,7 +164,7 @@ DecodedPicture DecodeJpeg(QIODevice& in, QSize fitInto, bool fullSize, const std
         if (dropped && dropped())
             return Failed(PictureError::Unreadable, PictureFormat::Jpeg, stored);
         bool warning = false;
-        if (std::optional<QImage> eighth = DecodeJpegEighth(AllBytes(in), &warning)) {
+        if (std::optional<QImage> eighth = DecodeJpegEighth(in, &warning)) {
             if (eighth->isNull())
                 return Failed(PictureError::Corrupt, PictureFormat::Jpeg, stored);
             DecodedPicture result;

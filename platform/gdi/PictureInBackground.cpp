@@ -133,7 +133,17 @@ bool DecodedInBackground(const PictureProbe& probe)
     if (probe.format == PictureFormat::Unknown ||
         (stored.isValid() && !PixelCountAllowed(stored.width(), stored.height())))
         return false;
-    return !stored.isValid() || int64_t(stored.width()) * stored.height() > BackgroundDecodePixels;
+    if (!stored.isValid())
+        return true;
+    const int64_t pixels = int64_t(stored.width()) * stored.height();
+    // A JPEG of several scans is decoded once a scan, and its header does
+    // not tell how many follow: past a small picture it may take seconds.
+    if (probe.format == PictureFormat::Jpeg && probe.jpegCoefficientBytes > 0 && pixels > ScannedAtOncePixels)
+        return true;
+    // More bytes than its pixels could fill (segments a camera or a tool
+    // added, a picture cut out of a larger file): only its reading finds out
+    // what it costs.
+    return pixels > BackgroundDecodePixels || probe.fileBytes > 4 * pixels + SpareAtOnceBytes;
 }
 
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,

@@ -18,12 +18,22 @@ namespace gdi {
 // its own thread, and shows it when it arrives.
 constexpr int64_t BackgroundDecodePixels = 16'000'000;
 
+// A JPEG of several scans larger than this is read on a worker whatever its
+// pixel count: every scan passes over all its blocks again.
+constexpr int64_t ScannedAtOncePixels = 512 * 512;
+
+// A file may hold this many bytes more than its pixels would fill
+// uncompressed (4 bytes a pixel) and still be read at once.
+constexpr int64_t SpareAtOnceBytes = 1 << 20;
+
 struct PictureProbe;
 
-// Whether a window reads the probed file on a worker: a picture file that
-// stores more pixels than BackgroundDecodePixels (but not more than memory
-// may hold: that one is refused at its header), or whose size its header
-// does not tell (only its reading finds out what it is).
+// Whether a window reads the probed file on a worker: a picture file whose
+// decode may take long (but not one that stores more pixels than memory may
+// hold: that one is refused at its header). That is one that stores more
+// pixels than BackgroundDecodePixels, a JPEG of several scans past
+// ScannedAtOncePixels, a file far larger than its pixels, or one whose size
+// its header does not tell (only its reading finds out what it is).
 bool DecodedInBackground(const PictureProbe& probe);
 
 struct BackgroundPicture {

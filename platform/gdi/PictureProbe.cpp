@@ -155,6 +155,7 @@ PictureProbe ProbePictureFile(const QString& path)
     if (OpenPictureFile(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered) != PictureError::None)
         return probe;
     probe.head = file.read(kPictureHeadBytes);
+    probe.fileBytes = file.size();
     const QByteArray& head = probe.head;
     probe.format = SniffPictureFormat(head);
     QSize stored;

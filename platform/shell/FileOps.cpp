@@ -52,6 +52,12 @@ void WindowFileOps::EndProgress()
     progress_.reset();
 }
 
+bool WindowFileOps::Working()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
 sys::FileOpResult FileOperation(int32_t operation, const QStringList& sources, const QStringList& targets,
                                 int32_t flags, QWidget* owner)
 {

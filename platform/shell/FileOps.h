@@ -29,6 +29,8 @@ public:
     // The progress window appears on the first call and goes at the end.
     bool ShowProgress(const QString& title, const QString& label, int permille) override;
     void EndProgress() override;
+    // The windows' events but the user's input run.
+    bool Working() override;
 
 private:
     QWidget* owner_;

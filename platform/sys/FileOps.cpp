@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -161,8 +164,10 @@ int RenameNoReplace(const QString& from, const QString& to)
     return ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
 }
 
-qint64 ItemSize(const QString& path, int* entries)
+qint64 ItemSize(const QString& path, int* entries, const std::atomic<bool>* stop)
 {
+    if (stop && stop->load())
+        return 0;
     struct stat st;
     if (::lstat(Encode(path).constData(), &st) != 0)
         return 0;
@@ -172,7 +177,7 @@ qint64 ItemSize(const QString& path, int* entries)
         return S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
     qint64 total = 0;
     for (const QString& name : Children(path))
-        total += ItemSize(Join(path, name), entries);
+        total += ItemSize(Join(path, name), entries, stop);
     return total;
 }
 
@@ -509,12 +514,53 @@ Verbs VerbsOf(int32_t operation, bool toTrash)
     }
 }
 
-// The progress: shown only after a second of work, then at most every 50 ms.
+// The size of the work (bytes and entries), walked on a thread of its own
+// while the work itself starts at once: negative until it is known.
+class SizeWalk {
+public:
+    explicit SizeWalk(const QStringList& items)
+    {
+        const auto walk = [this, items] {
+            qint64 sum = 0;
+            for (const QString& item : items) {
+                int entries = 0;
+                sum += ItemSize(item, &entries, &stop_);
+                sum += entries;
+            }
+            total_ = sum;
+        };
+        try {
+            thread_ = std::thread(walk);
+        } catch (const std::system_error&) {
+            walk(); // no thread to be had
+        }
+    }
+    ~SizeWalk()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    SizeWalk(const SizeWalk&) = delete;
+    SizeWalk& operator=(const SizeWalk&) = delete;
+
+    qint64 Total() const { return total_.load(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<qint64> total_{-1};
+    std::thread thread_;
+};
+
+// The progress: shown only after a second of work, then at most every 50 ms;
+// until then the one who started the work gets its moments to let its
+// events run.
 class Progress {
 public:
-    Progress(const Verbs& verbs, qint64 total, FileOpsUi* ui)
-        : verbs_(verbs), total_(std::max<qint64>(total, 1)), ui_(ui)
+    Progress(const Verbs& verbs, const QStringList& items, FileOpsUi* ui) : verbs_(verbs), ui_(ui)
     {
+        if (ui_)
+            size_ = std::make_unique<SizeWalk>(items);
         clock_.start();
     }
     ~Progress()
@@ -526,24 +572,34 @@ public:
     bool Advance(const QString& current, qint64 bytes)
     {
         done_ += bytes;
-        if (!ui_ || clock_.elapsed() < 1000)
+        if (!ui_)
             return true;
+        if (clock_.elapsed() < 1000) {
+            if (!turned_.isValid() || turned_.elapsed() >= 20) {
+                turned_.start();
+                goOn_ = ui_->Working();
+            }
+            return goOn_;
+        }
         if (shown_.isValid() && shown_.elapsed() < 50)
             return goOn_;
         shown_.start();
-        goOn_ = ui_->ShowProgress(verbs_.title, verbs_.doing.arg(QFileInfo(current).fileName()),
-                                  int(std::min<qint64>(1000, done_ * 1000 / total_)));
+        const qint64 total = size_->Total();
+        goOn_ = ui_->ShowProgress(
+            verbs_.title, verbs_.doing.arg(QFileInfo(current).fileName()),
+            total < 0 ? 0 : int(std::min<qint64>(1000, done_ * 1000 / std::max<qint64>(total, 1))));
         return goOn_;
     }
 
 private:
     Verbs verbs_;
-    qint64 total_;
     qint64 done_ = 0;
     FileOpsUi* ui_;
+    std::unique_ptr<SizeWalk> size_;
     bool goOn_ = true;
     QElapsedTimer clock_;
     QElapsedTimer shown_;
+    QElapsedTimer turned_; // the last moment given to the one who started the work
 };
 
 // "name - Kopie.ext", "name - Kopie (2).ext", ...
@@ -702,13 +758,10 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
         }
     }
 
-    qint64 total = 0;
-    for (const auto& w : work) {
-        int entries = 0;
-        total += ItemSize(w.first, &entries);
-        total += entries;
-    }
-    Progress progress(verbs, total, flags & FOF_SILENT ? nullptr : ui);
+    QStringList walked;
+    for (const auto& w : work)
+        walked << w.first;
+    Progress progress(verbs, walked, flags & FOF_SILENT ? nullptr : ui);
 
     Job job;
     job.advance = [&](const QString& current, qint64 bytes) { return progress.Advance(current, bytes); };

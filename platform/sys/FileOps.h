@@ -62,6 +62,10 @@ public:
     virtual bool ShowProgress(const QString& title, const QString& label, int permille) = 0;
     // The operation whose progress was shown is over.
     virtual void EndProgress() = 0;
+    // Work goes on that has not lasted a second yet (no progress shown): a
+    // moment, every few hundredths of a second, for the one who started it
+    // to let its events run. False stops the operation.
+    virtual bool Working() { return true; }
 };
 
 // One operation on a list of sources. Sources may end in a wildcard

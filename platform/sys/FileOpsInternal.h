@@ -2,6 +2,7 @@
 // The file work behind FileOperation() and the trash, without any window.
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 namespace sys::detail {
@@ -64,8 +65,9 @@ int FlushFolder(const QString& folder);
 extern std::function<int(const QString& folder)> FolderFlushFaultForTesting;
 // unlink(2) that tests can follow; 0 or errno.
 int RemoveFile(const QString& path);
-// Bytes and entries below path (links not followed).
-qint64 ItemSize(const QString& path, int* entries = nullptr);
+// Bytes and entries below path (links not followed); what is walked once
+// stop holds counts no more.
+qint64 ItemSize(const QString& path, int* entries = nullptr, const std::atomic<bool>* stop = nullptr);
 // True when the item exists (a dangling link counts).
 bool Exists(const QString& path);
 

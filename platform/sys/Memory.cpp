@@ -1,6 +1,12 @@
 #include "platform/sys/Memory.h"
 
+#include <QAbstractEventDispatcher>
+#include <QObject>
+#include <atomic>
 #include <malloc.h>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 namespace sys {
 
@@ -12,9 +18,25 @@ void TuneHeapForPictures()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
-void ReturnFreeMemory()
+void ReturnFreeMemoryWhenIdle()
 {
-    malloc_trim(0);
+    // One at a time: asked again before it ran, it runs once.
+    static std::atomic<bool> asked{false};
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    if (!events || asked.exchange(true))
+        return;
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [waiting] {
+        QObject::disconnect(*waiting);
+        try {
+            std::thread([] {
+                malloc_trim(0);
+                asked = false;
+            }).detach();
+        } catch (const std::system_error&) {
+            asked = false; // no thread to be had: the heap keeps it
+        }
+    });
 }
 
 } // namespace sys

@@ -6,8 +6,10 @@ namespace sys {
 // them back to the system after every call, so drawing a frame does not pay
 // fresh page faults for its working surfaces. Called once at program start.
 void TuneHeapForPictures();
-// Gives the heap's free memory back to the system at once, as after a large
-// document was closed (the heap would keep it for the next pictures).
-void ReturnFreeMemory();
+// Gives the heap's free memory back to the system, as after a large document
+// was closed (the heap would keep it for the next pictures): on a worker,
+// once the calling thread's events are all done and it waits for the next
+// (the user idle), so that no window waits for it.
+void ReturnFreeMemoryWhenIdle();
 
 } // namespace sys

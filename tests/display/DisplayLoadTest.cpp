@@ -9,6 +9,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/SystemIcons.h"
 #include "platform/gdi/PictureInBackground.h"
+#include "support/FlatJpeg.h"
 #include "support/HeldWorkers.h"
 #include "support/PngRows.h"
 #include "support/TopDownBmp.h"
@@ -512,6 +513,9 @@ TEST(BackgroundLoad, APhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
     // Stored top-down, 21 megapixels of black.
     const QString bmp = TestFile(QStringLiteral("top-down.bmp"));
     ASSERT_TRUE(testsupport::WriteTopDownBmp(bmp, 5200, 4000));
+    // A small photo behind 60 MB of segments, as a phone writes its depth maps.
+    const QString padded = TestFile(QStringLiteral("padded.jpg"));
+    ASSERT_TRUE(testsupport::WritePaddedJpeg(padded, GoodJpegBytes(), 60LL << 20));
     struct Case {
         const char* name;
         QString path;
@@ -519,6 +523,7 @@ TEST(BackgroundLoad, APhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
     };
     const Case cases[] = {
         {"a top-down BMP of 21 megapixels", bmp, false},
+        {"a JPEG far larger than its pixels", padded, false},
         // Cut off in its header: only its reading finds out what it is.
         {"a PNG of unknown size",
          WriteBytes(QStringLiteral("cut.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR", 16)), true},

@@ -6,6 +6,7 @@
 #include "PhotosPageFixture.h"
 #include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
+#include "core/AlbumGuards.h"
 #include "core/CPhoto.h"
 #include "editing/PhotoListPage.h"
 #include "photoedit/frmBright.h"
@@ -21,9 +22,9 @@
 #include "platform/sys/TextFile.h"
 #include "shell/frmEmpty.h"
 #include "support/BarMouse.h"
-#include "support/FlatJpeg.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/FlatJpeg.h"
 #include "support/HeldWorkers.h"
 #include "support/QuietEditor.h"
 #include "support/TestHome.h"
@@ -1341,7 +1342,10 @@ TEST_F(PhotoCommands, AStoreGivenUpWhileItsPictureIsCopiedIntoPlaceLeavesEveryth
         // The picture is written; its copy into place goes slowly, as onto a
         // slow stick, until the user has given it up in the window that came.
         std::atomic<bool> givenUp{false};
-        sys::detail::CopiedBlockForTesting = [&](const QString&) {
+        const QString kept = modKorvi::KeptOriginalOf(source);
+        sys::detail::CopiedBlockForTesting = [&](const QString& target) {
+            if (target == kept) // the original kept aside first goes at its own pace
+                return;
             QElapsedTimer copying;
             copying.start();
             // The copy asks whether to go on once it has lasted a second.
@@ -1371,6 +1375,70 @@ TEST_F(PhotoCommands, AStoreGivenUpWhileItsPictureIsCopiedIntoPlaceLeavesEveryth
         EXPECT_EQ(P(1).FileName(), source);
         EXPECT_EQ(P(1).Arc, 90);
         EXPECT_TRUE(dialogs_.Calls().empty()) << "giving up is no failure to report";
+        EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
+        dialogs_ = forms::ScriptedDialogs();
+    }
+}
+
+TEST_F(PhotoCommands, TheOriginalIsKeptAsideInPiecesInTheStoresWindowWhileTheWindowsThreadRuns)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    struct Case {
+        const char* what;
+        bool giveUp; // "Abbrechen" while the original is copied
+    };
+    const Case cases[] = {{"copied to its end", false}, {"given up", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = M().Album.CompletePath(P(1).FileName());
+        const QString kept = modKorvi::KeptOriginalOf(source);
+        const QByteArray original = Digest(source);
+        P(1).Arc = 90;
+        SelectCells({1});
+        AnswerTarget(true);
+        AnswerFormat();
+        // The original's copy goes as slowly as onto a stick: each of its
+        // blocks waits until the store's window is up (and given up).
+        std::atomic<bool> shown{false}, givenUp{false};
+        std::atomic<int> keptBlocks{0}, blocksSeeingTheWindow{0};
+        sys::detail::CopiedBlockForTesting = [&](const QString& target) {
+            if (target != kept)
+                return;
+            ++keptBlocks;
+            QElapsedTimer waiting;
+            waiting.start();
+            while ((!shown || (c.giveUp && !givenUp)) && waiting.elapsed() < 10000)
+                QThread::msleep(5);
+            if (shown)
+                ++blocksSeeingTheWindow;
+        };
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (keptBlocks == 0 || !forms::IsLoaded<frmSavePic>() || !forms::Instance<frmSavePic>().Visible())
+                return;
+            shown = true;
+            if (c.giveUp && !givenUp) {
+                givenUp = true;
+                testsupport::ClickButton(forms::Instance<frmSavePic>().btnCancel);
+            }
+        });
+        user.start(10);
+        Menus().mnuPhotoStore.Click();
+        user.stop();
+        sys::detail::CopiedBlockForTesting = nullptr;
+
+        EXPECT_GT(keptBlocks, 0) << "the original was not copied in pieces";
+        EXPECT_EQ(blocksSeeingTheWindow, keptBlocks) << "no window came while the original was copied";
+        EXPECT_FALSE(QFile::exists(kept)) << "no copy is left behind";
+        EXPECT_TRUE(dialogs_.Calls().empty()) << "nothing failed";
+        if (c.giveUp) {
+            EXPECT_EQ(Digest(source), original) << "the file is left as it was";
+            EXPECT_EQ(P(1).Arc, 90);
+        } else {
+            EXPECT_NE(Digest(source), original) << "the turned photo was stored";
+            EXPECT_EQ(P(1).Arc, 0);
+        }
         EXPECT_FALSE(forms::IsLoaded<frmSavePic>() && forms::Instance<frmSavePic>().Visible());
         dialogs_ = forms::ScriptedDialogs();
     }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdint>
 
 namespace testsupport {
@@ -48,6 +49,69 @@ inline QByteArray FlatJpeg(int width, int height, bool progressive, qint64 dataB
     const qint64 mcus = qint64((width + 8 * luma - 1) / (8 * luma)) * ((height + 8 * luma - 1) / (8 * luma));
     const qint64 bits = mcus * (luma * luma + 2) * (progressive ? 1 : 2);
     jpeg += QByteArray(qsizetype(dataBytes >= 0 ? dataBytes : (bits + 7) / 8), '\0');
+    return jpeg + QByteArray("\xFF\xD9", 2);
+}
+
+// A progressive JPEG as FlatJpeg's, of `scans` scans in all (up to 568):
+// after its scan of the first coefficients, scans of one coefficient of one
+// component each, in three passes of successive approximation, every block
+// empty and coded in runs of empty blocks. Each scan passes over all the
+// component's blocks, so a decoder takes long for the file's few bytes.
+inline QByteArray ManyScanJpeg(int width, int height, int scans)
+{
+    QByteArray jpeg = FlatJpeg(width, height, true);
+    jpeg.chop(2); // its end marker
+    // Runs of 2^r empty blocks, r from 0 to 14: codes of 4 bits, the code r for r.
+    QByteArray counts(16, '\0');
+    counts[3] = 15;
+    QByteArray runs;
+    for (int r = 0; r <= 14; ++r)
+        runs += char(r << 4);
+    jpeg += JpegSegment(0xC4, QByteArray(1, '\x10') + counts + runs);
+    // The blocks of each component: its own samples, 4:2:0.
+    const qint64 blocks[3] = {qint64((width + 7) / 8) * ((height + 7) / 8),
+                              qint64(((width + 1) / 2 + 7) / 8) * (((height + 1) / 2 + 7) / 8),
+                              qint64(((width + 1) / 2 + 7) / 8) * (((height + 1) / 2 + 7) / 8)};
+    const int passes[3][2] = {{0, 2}, {2, 1}, {1, 0}}; // the bits a pass starts from and stops at
+    int written = 1;
+    for (const auto& pass : passes)
+        for (int component = 0; component < 3; ++component)
+            for (int k = 1; k <= 63 && written < scans; ++k, ++written) {
+                QByteArray head(6, '\0');
+                head[0] = 1;
+                head[1] = char(component + 1);
+                head[3] = char(k);
+                head[4] = char(k);
+                head[5] = char(pass[0] << 4 | pass[1]);
+                jpeg += JpegSegment(0xDA, head);
+                QByteArray data;
+                uint32_t byte = 0;
+                int filled = 0;
+                const auto put = [&](uint32_t bits, int count) {
+                    for (int i = count - 1; i >= 0; --i) {
+                        byte = byte << 1 | (bits >> i & 1);
+                        if (++filled == 8) {
+                            data += char(byte);
+                            if (byte == 0xFF)
+                                data += '\0';
+                            byte = 0;
+                            filled = 0;
+                        }
+                    }
+                };
+                for (qint64 left = blocks[component]; left > 0;) {
+                    const qint64 run = std::min<qint64>(left, 32767);
+                    int r = 0;
+                    while ((run >> (r + 1)) != 0)
+                        ++r;
+                    put(uint32_t(r), 4);
+                    put(uint32_t(run - (qint64(1) << r)), r);
+                    left -= run;
+                }
+                while (filled != 0)
+                    put(1, 1); // the rest of the last byte
+                jpeg += data;
+            }
     return jpeg + QByteArray("\xFF\xD9", 2);
 }
 

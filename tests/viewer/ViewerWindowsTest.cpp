@@ -7,8 +7,13 @@
 #include "display/VideoClips.h"
 #include "support/ShowStepping.h"
 #include "support/UrlCatcher.h"
+#include "viewer/ViewerAlbumFile.h"
 
 #include <QKeySequence>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
 
 using namespace viewertest;
 
@@ -103,6 +108,39 @@ TEST_F(ViewerWindows, EveryWayOfClosingTheWelcomeWindowOpensTheAlbum)
         forms::Unload<frmCommercial>();
         forms::DoEvents();
     }
+}
+
+TEST_F(ViewerWindows, TheAlbumIsReadWhileTheWindowsThreadRuns)
+{
+    WriteAlbumOfPhotos(3);
+    frmCommercial& welcome = StartViewer();
+    // The album's reading waits until a timer of the window's thread has
+    // fired; read on the window's thread, it would wait in vain until it
+    // gives up after a while.
+    std::atomic<bool> reading{false};
+    std::promise<bool> letGo; // true: by the window's thread
+    std::shared_future<bool> goOn = letGo.get_future().share();
+    std::once_flag once;
+    const auto release = [&](bool byWindow) { std::call_once(once, [&] { letGo.set_value(byWindow); }); };
+    viewer::ReadingForTesting = [&] {
+        reading = true;
+        if (goOn.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            release(false);
+    };
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        if (reading)
+            release(true);
+    });
+    beat.start(5);
+    Key(welcome.ClientWidget(), Qt::Key_Return);
+    beat.stop();
+    viewer::ReadingForTesting = nullptr;
+
+    ASSERT_TRUE(reading) << "the album was not read";
+    EXPECT_TRUE(goOn.get()) << "the window's thread stood still while the album was read";
+    ASSERT_TRUE(forms::IsLoaded<ViewerMain>());
+    EXPECT_EQ(Main().lblAlbumCaption.Caption(), QStringLiteral("Sommer am See"));
 }
 
 TEST_F(ViewerWindows, TheLinkAsksBeforeTheBrowserOpens)

@@ -860,8 +860,8 @@ TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
         EXPECT_EQ(decoded.error, PictureError::None);
         EXPECT_EQ(decoded.storedSize, probe.storedSize);
         EXPECT_EQ(decoded.image.size(), c.stored);
-        // Every picture this size is read at once; one whose header names no size is read on a worker.
-        EXPECT_FALSE(DecodedInBackground(probe));
+        // Every picture this size is read at once, but for one far larger than its pixels.
+        EXPECT_EQ(DecodedInBackground(probe), c.padding > 0);
         QFile::remove(path);
     }
     // Which files a window reads on a worker.
@@ -869,18 +869,26 @@ TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
         PictureFormat format;
         QSize stored;
         bool onWorker;
+        qint64 coefficientBytes = 0; // a JPEG of several scans
+        qint64 fileBytes = 0;
     };
     const Probed probed[] = {
-        {PictureFormat::Png, QSize(), true},                // its header names no size
-        {PictureFormat::Bmp, QSize(5200, 4000), true},      // large
-        {PictureFormat::Jpeg, QSize(4000, 3000), false},    // read at once
-        {PictureFormat::Bmp, QSize(60000, 60000), false},   // refused at its header
-        {PictureFormat::Unknown, QSize(), false},           // no picture
+        {PictureFormat::Png, QSize(), true},                                  // its header names no size
+        {PictureFormat::Bmp, QSize(5200, 4000), true},                        // large
+        {PictureFormat::Jpeg, QSize(4000, 3000), false, 0, 4 << 20},          // read at once
+        {PictureFormat::Bmp, QSize(4000, 3000), false, 0, 48'000'054},        // its rows, 32 bits a pixel
+        {PictureFormat::Jpeg, QSize(4000, 4000), true, 192'000'000, 2 << 20}, // of several scans
+        {PictureFormat::Jpeg, QSize(160, 120), false, 230'400, 9000},         // of several scans, small
+        {PictureFormat::Jpeg, QSize(4000, 3000), true, 0, 60 << 20},          // behind megabytes of segments
+        {PictureFormat::Bmp, QSize(60000, 60000), false},                     // refused at its header
+        {PictureFormat::Unknown, QSize(), false},                             // no picture
     };
     for (const Probed& p : probed) {
         PictureProbe probe;
         probe.format = p.format;
         probe.storedSize = p.stored;
+        probe.jpegCoefficientBytes = p.coefficientBytes;
+        probe.fileBytes = p.fileBytes;
         EXPECT_EQ(DecodedInBackground(probe), p.onWorker) << int(p.format) << " " << p.stored.width();
     }
 }
@@ -905,12 +913,24 @@ TEST(PictureRead, HugeBmpAndJpegFilesReadFittedHoldTheirFittedSize)
          QSize(1600, 1000), QSize(16384, 16384), fittedKb(QSize(1639, 1639))},
         // A photo behind 1.2 GB of segments, read at half its size.
         {"jpeg-padded-1200mb.jpg",
-         [](const QString& path) { return testsupport::WritePaddedJpeg(path, testsupport::FlatJpeg(6000, 4000, false), 1200LL << 20); },
+         [](const QString& path) {
+             return testsupport::WritePaddedJpeg(path, testsupport::FlatJpeg(6000, 4000, false),
+                                                 1200LL << 20);
+         },
          QSize(1600, 1000), QSize(6000, 4000), fittedKb(QSize(3000, 2000))},
+        // A progressive photo of 16,384 x 16,384 behind 1.1 GB of segments, read at an eighth.
+        {"jpeg-progressive-padded-1100mb.jpg",
+         [](const QString& path) {
+             return testsupport::WritePaddedJpeg(path, testsupport::FlatJpeg(16384, 16384, true),
+                                                 1100LL << 20);
+         },
+         QSize(1600, 1000), QSize(16384, 16384), fittedKb(QSize(2048, 2048))},
         // A progressive photo of 9000 x 9000 without subsampled colours: its
         // coefficients alone would take almost 500 MB.
         {"jpeg-progressive-444-9000.jpg",
-         [](const QString& path) { return WriteBytes(path, testsupport::FlatJpeg(9000, 9000, true, -1, true)); },
+         [](const QString& path) {
+             return WriteBytes(path, testsupport::FlatJpeg(9000, 9000, true, -1, true));
+         },
          QSize(1920, 1080), QSize(9000, 9000), 400 * 1024LL},
     };
     for (const Case& c : cases) {

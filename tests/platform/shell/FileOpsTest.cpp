@@ -6,7 +6,10 @@
 #include "platform/sys/Trash.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -100,6 +103,32 @@ TEST_F(FileOps, CopiesFilesListsWildcardsAndFoldersRecursively)
     EXPECT_FALSE(QFile::exists(dst + "/4.jpg"));
     // Nothing is left behind by the copying.
     EXPECT_EQ(QDir(dst).entryList(QDir::Hidden | QDir::Files).filter(".korvi-copy").size(), 0);
+}
+
+TEST_F(FileOps, AFolderCopyLetsTheWindowsThreadRunFromItsStart)
+{
+    // Twenty photos, each copied as slowly as onto a stick: the copy takes
+    // a good part of a second; its progress would show after one.
+    for (int i = 0; i < 20; ++i)
+        Write(src + QStringLiteral("/Fotos/%1.jpg").arg(i), "JPEG");
+    int beats = 0, beatsWhileCopying = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start(5);
+    QElapsedTimer copying;
+    detail::CopiedBlockForTesting = [&](const QString&) {
+        QThread::msleep(20);
+        if (copying.elapsed() < 900) // before any progress shows
+            beatsWhileCopying = beats;
+    };
+    copying.start();
+    const FileOpResult copied = CopyFiles({src + "/Fotos"}, dst, 0);
+    detail::CopiedBlockForTesting = nullptr;
+    beat.stop();
+
+    EXPECT_TRUE(copied.Ok());
+    EXPECT_EQ(Read(dst + "/Fotos/19.jpg"), "JPEG");
+    EXPECT_GT(beatsWhileCopying, 0) << "the window's thread stood still while the copy began";
 }
 
 TEST_F(FileOps, CopyKeepsTimeAndNeverRunsIntoItself)
