@@ -86,15 +86,16 @@ void ctlFolderTree::FillDrives()
     const QString documents = DocumentsPath();
     const QList<shell::Drive> drives = shell::Drives();
     if (!documents.isEmpty()) {
-        // The desktop's name of the place: "Dokumente", or the personal
-        // folder where the documents have no folder of their own.
+        // The desktop's name of the place: the documents folder's own name,
+        // or the personal folder where the documents have no folder of their
+        // own.
         QString caption;
         for (const shell::Drive& drive : drives)
             if (caption.isEmpty() &&
                 modKorvi::WithoutTrailingSeparator(sys::NativePath(drive.root)) == documents)
                 caption = drive.caption;
         if (caption.isEmpty())
-            caption = QStringLiteral("Dokumente");
+            caption = modKorvi::GetFilePart(documents);
         const int image = GetIconIndex(documents);
         if (forms::Node* node =
                 tree.Add(nullptr, forms::tvwLast, QLatin1Char('|') + documents, caption, image)) {

@@ -250,7 +250,7 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
         if (View().SaveThumbnailStrip(strip, &stripError)) {
             Album_ThumbNailsChanged = false;
         } else {
-            View().ShowMessage(QStringLiteral("Bei Speichern der Vorschaubilder des Albums") + kBreak +
+            View().ShowMessage(QStringLiteral("Beim Speichern der Vorschaubilder des Albums") + kBreak +
                                QStringLiteral("   nach ") + strip + kBreak +
                                QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent + stripError);
         }

@@ -6,9 +6,9 @@
 #include "core/modKorviPaths.h"
 #include "gfx/modKorviDialogs.h"
 #include "gfx/modKorviIcons.h"
+#include "gfx/modKorviShowFolder.h"
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/shell/Launch.h"
 #include "shell/modKorviHelp.h"
 
 namespace {
@@ -179,7 +179,7 @@ void frmAlbSett::ctlButton1_Click()
     if (!modKorvi::DirExists(folder))
         modKorvi::MakeFolderPath(folder);
     if (modKorvi::DirExists(folder))
-        shell::OpenDocument(folder);
+        modKorvi::ShowFolder(folder, Widget());
 }
 
 void frmAlbSett::cmdOK_Click()

@@ -16,13 +16,13 @@
 #include "display/QzPicView.h"
 #include "editing/PhotoListPage.h"
 #include "gfx/modKorviDialogs.h"
+#include "gfx/modKorviShowFolder.h"
 #include "photoedit/frmPicSaveSet2.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/Launch.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
@@ -273,7 +273,7 @@ void frmMain::ExportSelPhotos()
             progress.Done(++done);
         }
     }
-    shell::OpenDocument(folder);
+    modKorvi::ShowFolder(folder, Widget());
 }
 
 void frmMain::PhotoSave()

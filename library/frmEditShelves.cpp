@@ -2,8 +2,8 @@
 
 #include "core/modKorviGlobals.h"
 #include "gfx/modKorviIcons.h"
+#include "gfx/modKorviShowFolder.h"
 #include "platform/forms/Screen.h"
-#include "platform/shell/Launch.h"
 #include "shell/frmBubble.h"
 #include "shell/frmEmpty.h"
 #include "shell/modKorviHelp.h"
@@ -51,8 +51,7 @@ frmEditShelves::frmEditShelves()
         RegalTree.SetDelMode(false);
         RegalTree.SetRenMode(false);
     };
-    // The result of opening the folder is not looked at.
-    Command1.Click = [] { shell::OpenDocument(modKorvi::CfgLibraryPath); };
+    Command1.Click = [this] { modKorvi::ShowFolder(modKorvi::CfgLibraryPath, Widget()); };
     btnHelp.Click = [] { modKorvi::ShowHelpTopic(QStringLiteral("usage_editshelves")); };
     btnBubbles.Click = [this] { ShowStateBubbles(14, true, false); };
     Command3.Click = [this] { Unload(); };

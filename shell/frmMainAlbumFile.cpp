@@ -290,7 +290,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
     // library) is said so now, before edits are made that cannot be saved.
     if (!IsNew && !leftUnsaved && !sys::CanReplaceFile(albumFile))
         forms::MsgBox(QStringLiteral("Sie können dieses Album ansehen und vorführen, Änderungen daran aber nicht "
-                                     "speichern: Ihnen fehlen die Rechte, die Albumdatei zu ändern (sie gehört "
+                                     "speichern: Ihnen fehlen die Rechte, die Albendatei zu ändern (sie gehört "
                                      "einem anderen Benutzer, oder Sie dürfen in ihren Ordner nicht schreiben). "
                                      "Eine eigene Kopie, die Sie ändern können, legen Sie mit \"Album speichern "
                                      "unter\" an."),

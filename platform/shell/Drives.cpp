@@ -96,7 +96,9 @@ QList<Drive> DrivesFrom(const QList<MountEntry>& mounts, const QString& home, co
     if (!documents.isEmpty() && QDir::cleanPath(documents) != QDir::cleanPath(home)) {
         Drive d;
         d.root = documents;
-        d.caption = QStringLiteral("Dokumente");
+        // The folder's own name: "Dokumente" on a German desktop, "Documents"
+        // where the home's folders kept their English names.
+        d.caption = QFileInfo(QDir::cleanPath(documents)).fileName();
         d.type = DriveType::Documents;
         result << d;
     }

@@ -2,9 +2,11 @@
 
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
@@ -69,8 +71,12 @@ QFileInfoList RawList(const QString& folder)
     QDir dir(folder);
     if (!dir.exists() || !dir.isReadable())
         return {};
-    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDir::Name | QDir::IgnoreCase);
+    // In the order a person reads the names, as every list of them shows.
+    QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const QFileInfo& a, const QFileInfo& b) { return NameLess(a.fileName(), b.fileName()); });
+    return entries;
 }
 
 } // namespace

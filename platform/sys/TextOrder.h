@@ -25,9 +25,10 @@ private:
     std::unique_ptr<QCollator> collator_;
 };
 
-// Compares names as a person reads them: without regard to case, and a run of
-// digits by its value ("Rest2" before "Rest10", "9" before "10"). Fast enough
-// for folders of many thousand files.
+// Compares names as a German reader files them: without regard to case, an
+// umlaut with its base letter ("Ägypten" before "Zypern", "ß" as "ss"), and a
+// run of digits by its value ("Rest2" before "Rest10", "9" before "10"). Fast
+// enough for folders of many thousand files.
 int CompareNames(const QString& a, const QString& b);
 
 // Orders two names as CompareNames does.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -96,7 +97,8 @@ TEST(FolderTreeCaption, PlacesShowTheirNameAndPath)
         EXPECT_EQ(ctlFolderTree::DriveCaption(c.drive), c.text);
 }
 
-// The documents place carries the desktop's name of it: "Dokumente", or
+// The documents place carries the desktop's name of it: the folder's own name
+// ("Dokumente", or "Documents" on a home without German folder names), or
 // "Persönlicher Ordner" where the documents have no folder of their own.
 TEST_F(FolderTreeFixture, TheDocumentsPlaceIsNamedAsTheDesktopNamesIt)
 {
@@ -106,6 +108,7 @@ TEST_F(FolderTreeFixture, TheDocumentsPlaceIsNamedAsTheDesktopNamesIt)
     };
     const QByteArray kept = qgetenv("XDG_DOCUMENTS_DIR");
     for (const Case& c : {Case{home + QStringLiteral("/Dokumente"), "Dokumente"},
+                          Case{home + QStringLiteral("/Documents"), "Documents"},
                           Case{home, "Persönlicher Ordner"}}) {
         qputenv("XDG_DOCUMENTS_DIR", c.documents.toLocal8Bit());
         frmTreeHost host;
@@ -123,7 +126,7 @@ TEST_F(FolderTreeFixture, TopLevelHasTheDocumentsFolderThenThePlaces)
     ASSERT_GE(roots.size(), 2);
     const QString docs = modSpclFolder::GetSpecialFolder(0, 5, QString());
     forms::Node* first = roots.first();
-    EXPECT_EQ(first->Text(), QStringLiteral("Dokumente"));
+    EXPECT_EQ(first->Text(), QFileInfo(docs).fileName());
     EXPECT_EQ(first->Key(), QLatin1Char('|') + docs);
     EXPECT_EQ(first->Tag, QStringLiteral("|mydocs"));
     EXPECT_TRUE(Unloaded(*first));

@@ -7,6 +7,7 @@
 #include "platform/sys/Trash.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
+#include "support/NoFileManager.h"
 #include "support/QuietEditor.h"
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
@@ -346,11 +347,7 @@ TEST_F(AlbumExport, AViewerAlbumThatCannotBeWholeIsNotLeftBehind)
 // is told where the album went and which file starts it; the album closes.
 TEST_F(AlbumExport, WithoutAFileManagerTheUserLearnsWhereTheViewerAlbumWent)
 {
-    // No program that could open a folder is found.
-    const QByteArray path = qgetenv("PATH");
-    const QString nowhere = home_ + QStringLiteral("/keine-programme");
-    QDir().mkpath(nowhere);
-    qputenv("PATH", nowhere.toLocal8Bit());
+    const testsupport::NoFileManager noFileManager;
     MakeUrlaub();
     Form().Album.Album_CoverName = QStringLiteral("Erstes");
     forms::ScriptedDialogs dialogs;
@@ -367,7 +364,6 @@ TEST_F(AlbumExport, WithoutAFileManagerTheUserLearnsWhereTheViewerAlbumWent)
     EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/Erstes.kcv")));
     EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Urlaub_Photos/holz.jpg")));
     EXPECT_EQ(Form().SelPage, 0) << "the album closed";
-    qputenv("PATH", path);
 }
 
 TEST_F(AlbumExport, AnEmptyAlbumHasNoPhotosFolder)

@@ -710,7 +710,7 @@ TEST_F(AlbumOpenSave, SaveMessagesCarryTheSystemsDescription)
     forms::ScopedDialogHandler scope(dialogs);
     EXPECT_TRUE(Form().Album.SaveAlbum(path, false));
     ASSERT_EQ(dialogs.Calls().size(), 1u);
-    const QString head = "Bei Speichern der Vorschaubilder des Albums\r\n   nach " +
+    const QString head = "Beim Speichern der Vorschaubilder des Albums\r\n   nach " +
                          Path(QStringLiteral("Streifen.ktb")) + "\r\ntrat ein Fehler auf:\r\n   ";
     const QString text = dialogs.Calls()[0].text;
     ASSERT_TRUE(text.startsWith(head)) << text.toStdString();

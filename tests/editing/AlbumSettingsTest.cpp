@@ -10,6 +10,7 @@
 #include "shell/modKorviStart.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
+#include "support/NoFileManager.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
 #include "support/Snapshot.h"
@@ -67,8 +68,14 @@ public:
         titles << request.title;
         return answer;
     }
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        prompts << request.prompt;
+        return EscapeDialogs::MessageBox(request);
+    }
     QString answer;
     QStringList titles;
+    QStringList prompts;
 };
 
 class AlbumSettings : public ::testing::Test {
@@ -296,6 +303,23 @@ TEST_F(AlbumSettings, OpeningThePhotosFolderMakesItFirst)
     EXPECT_TRUE(QDir(photos).exists());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(QDir::cleanPath(opened.urls[0].toLocalFile()), photos);
+    EXPECT_TRUE(dialogs_.prompts.isEmpty());
+}
+
+// Where no program opens folders, the user reads which folder it was.
+TEST_F(AlbumSettings, ThePhotosFolderThatNoProgramOpensIsNamed)
+{
+    MakeAlbum({home_ + QStringLiteral("/a.jpg")});
+    const QString photos = home_ + QStringLiteral("/Alben/Urlaub_Photos");
+    const testsupport::NoFileManager noFileManager;
+    Settings([&](frmAlbSett& d) {
+        testsupport::ClickButton(d.ctlButton1);
+        testsupport::ClickButton(d.cmdCancel);
+    });
+    ASSERT_EQ(dialogs_.prompts.size(), 1);
+    EXPECT_TRUE(dialogs_.prompts[0].startsWith(QStringLiteral("Der Ordner\r\n    ") + photos))
+        << dialogs_.prompts[0].toStdString();
+    EXPECT_TRUE(dialogs_.prompts[0].contains(QStringLiteral("kein Programm")));
 }
 
 // Which items move along with a new default folder: only files inside the

@@ -29,6 +29,7 @@
 #include "support/QuietEditor.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
+#include "support/NoFileManager.h"
 #include "support/UrlCatcher.h"
 #include "support/WidePhotos.h"
 #include "support/WidgetInput.h"
@@ -672,6 +673,26 @@ TEST_F(PhotoCommands, ExportCopiesUnderFreeNamesWithTheEditsAndLeavesTheAlbumAlo
     EXPECT_EQ(P(1).Arc, 90);
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+}
+
+// Without a program that opens folders, the user reads where the exported
+// photos went.
+TEST_F(PhotoCommands, AnExportThatNoProgramShowsNamesItsFolder)
+{
+    const QString target = testsupport::HomeDir() + QStringLiteral("/Export");
+    QDir().mkpath(target);
+    MakeAlbum(QStringLiteral("p"));
+    SelectCells({1});
+    dialogs_.AnswerFolder(target).Answer(forms::vbOK);
+    AnswerFormat();
+    const testsupport::NoFileManager noFileManager;
+    Menus().mnuPhotoExport.Click();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 1);
+    ASSERT_FALSE(dialogs_.Calls().empty());
+    EXPECT_EQ(dialogs_.Calls().back().text,
+              QStringLiteral("Der Ordner\r\n    ") + target +
+                  QStringLiteral("\r\nkann nicht angezeigt werden: Es wurde kein Programm gefunden, das Ordner "
+                                 "öffnet (etwa ein Dateimanager)."));
 }
 
 TEST_F(PhotoCommands, ExportOfVideosAsksNoFormatAndACancelledFolderEndsIt)

@@ -14,10 +14,12 @@
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
+#include "support/NoFileManager.h"
 #include "support/QuietEditor.h"
 #include "support/ReturnAnswers.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/UrlCatcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1083,6 +1085,38 @@ TEST_F(ShelfTree, AShelfDroppedOntoAShelfMovesWholeOrAsks)
         expected.sort();
         EXPECT_EQ(Contents(P("Ziel/Reisen")), expected);
     }
+}
+
+// "Im Dateimanager öffnen" shows the library's folder; where no program opens
+// folders, the user reads so, with the folder's path.
+TEST_F(ShelfTree, TheLibraryFolderIsShownOrTheUserLearnsWhyNot)
+{
+    frmEditShelves& w = forms::Instance<frmEditShelves>();
+    w.Show();
+    {
+        testsupport::UrlCatcher opened({QStringLiteral("file")});
+        testsupport::ClickButton(w.Command1);
+        EXPECT_EQ(opened.LocalFiles(), QStringList{lib_});
+        EXPECT_TRUE(dialogs_.prompts.isEmpty());
+    }
+    {
+        const testsupport::NoFileManager noFileManager;
+        testsupport::ClickButton(w.Command1);
+    }
+    ASSERT_EQ(dialogs_.prompts.size(), 1);
+    EXPECT_EQ(dialogs_.prompts[0], QStringLiteral("Der Ordner\r\n    ") + lib_ +
+                                       QStringLiteral("\r\nkann nicht angezeigt werden: Es wurde kein Programm "
+                                                      "gefunden, das Ordner öffnet (etwa ein Dateimanager)."));
+    w.Unload();
+}
+
+// The shelves are filed as a German reader expects: umlauts with their base
+// letters, numbers by their value.
+TEST_F(ShelfTree, ShelvesStandInTheOrderOfTheirNames)
+{
+    Folders({"Zypern", "Ägypten", "Österreich", "Oslo", "Reise 10", "Reise 9", "straße"});
+    EXPECT_EQ(Keys(Tree(false)), (QStringList{"~", "  ~/Ägypten", "  ~/Oslo", "  ~/Österreich", "  ~/Reise 9",
+                                              "  ~/Reise 10", "  ~/straße", "  ~/Zypern"}));
 }
 
 TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)

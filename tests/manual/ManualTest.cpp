@@ -32,6 +32,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class Manual : public ::testing::Test {
@@ -558,6 +560,73 @@ TEST_F(Manual, TheTopicsTheCodeOpensAreListed)
         }
     }
     EXPECT_GT(found, 0);
+}
+
+// Every name the manual sets in bold is one the programs show: the caption of
+// a button, menu entry, option or window (the manual may name its start, or
+// leave off a trailing colon), or a key.
+TEST_F(Manual, EveryNameSetInBoldIsACaptionOfTheProgramsOrAKey)
+{
+    const auto plain = [](QString text) {
+        text.remove(QLatin1Char('&'));
+        text.replace(QStringLiteral("…"), QStringLiteral("..."));
+        return text.trimmed().toLower();
+    };
+    QStringList captions;
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    for (const char* folder : {"core", "gfx", "controls", "shell", "library", "display", "show", "editing",
+                               "photoedit", "showedit", "import", "viewer", "setup", "manual", "platform"}) {
+        QDirIterator files(QStringLiteral(KORVI_SOURCE_DIR "/") + QLatin1String(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            auto matches = literal.globalMatch(QString::fromUtf8(file.readAll()));
+            while (matches.hasNext())
+                captions << plain(matches.next().captured(1));
+        }
+    }
+    // The bars and the add menu take their captions from their artwork
+    // sources: "<look> | <caption>", a "\n" breaking the caption's line.
+    for (const char* looks : {"data/designs/default.txt", "data/addmenu/addmenu.txt"}) {
+        QFile file(QStringLiteral(KORVI_SOURCE_DIR "/") + QLatin1String(looks));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << looks;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype bar = line.indexOf(QLatin1Char('|'));
+            if (line.startsWith(QLatin1Char('#')) || bar < 0)
+                continue;
+            const QStringList lines = line.mid(bar + 1).split(QStringLiteral("\\n"));
+            captions << plain(lines.first()) << plain(lines.join(QLatin1Char(' ')));
+        }
+    }
+    static const QRegularExpression key(QStringLiteral(
+        "^(?:(?:Strg|Umschalt|Alt|Entf|Esc|Eingabetaste|Leertaste|Rücktaste|Pos1|Ende|Bild auf|Bild ab|F\\d+|[A-Z])"
+        "\\+?)+$"));
+    const auto isCaption = [&](const QString& name) {
+        return std::any_of(captions.cbegin(), captions.cend(), [&](const QString& caption) {
+            return caption == name ||
+                   (caption.startsWith(name) && QStringLiteral(" :(").contains(caption.at(name.size())));
+        });
+    };
+    static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
+    QDirIterator pages(QStringLiteral(KORVI_SOURCE_DIR "/data/manual"), {QStringLiteral("*.htm")}, QDir::Files);
+    int names = 0;
+    while (pages.hasNext()) {
+        QFile page(pages.next());
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        auto matches = bold.globalMatch(QString::fromUtf8(page.readAll()));
+        while (matches.hasNext()) {
+            QString name = matches.next().captured(1).trimmed();
+            name.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            ++names;
+            if (!key.match(name).hasMatch())
+                EXPECT_TRUE(isCaption(plain(name))) << name.toStdString() << " in " << page.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(names, 0);
 }
 
 } // namespace

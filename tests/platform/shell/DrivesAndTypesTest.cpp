@@ -51,6 +51,11 @@ TEST(Drives, HomeDocumentsAndRealVolumes)
         EXPECT_EQ(drives[i].removable, expected[i].removable);
     }
     EXPECT_EQ(drives[5].volumeName, "Fotos 2004");
+    // The documents folder goes by its own name, English or German.
+    EXPECT_EQ(DrivesFrom({}, "/home/anna", "/home/anna/Documents/", [](const QString&) { return false; })
+                  .value(1)
+                  .caption,
+              "Documents");
     // The drive of a path is the deepest root that holds it, by whole folder names.
     for (const auto& [path, root] : std::vector<std::pair<QString, QString>>{
              {"/home/anna/Bilder/a.jpg", "/home/anna"},

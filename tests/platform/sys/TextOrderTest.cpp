@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(CompareNames, ReadsNumbersByTheirValueAndIgnoresCase)
+TEST(CompareNames, ReadsNumbersByTheirValueAndFilesUmlautsWithTheirLetters)
 {
     const struct {
         const char* a;
@@ -22,9 +22,19 @@ TEST(CompareNames, ReadsNumbersByTheirValueAndIgnoresCase)
         {"ABC", "abd", -1},
         {"Reise", "Reise 2", -1},
         {"x18446744073709551616", "x18446744073709551615", 1}, // past 64 bits
+        // Umlauts and accents file with their base letters, "ß" as "ss".
+        {"Ägypten", "Zypern", -1},
+        {"Österreich", "Polen", -1},
+        {"Oslo", "Österreich", -1},
+        {"Übersee", "Uganda", -1},
+        {"Straße", "Strasze", -1},
+        {"Fuß 2", "Fuss 10", -1},
+        {"Café", "Cafe 1", -1},
         // Names that read alike still have an order of their own.
         {"Rest02", "Rest2", 1},
         {"Bild", "bild", -1},
+        {"Apfel", "Äpfel", -1},
+        {"Strasse", "Straße", -1},
         {"gleich", "gleich", 0},
         {"", "", 0},
         {"", "a", -1},
