@@ -787,9 +787,11 @@ TEST_F(EventOrder, KeysAreHeldBackWhileBusyButReleasesPass)
     v.KeyDown = [&](int16_t k, int16_t) { keys << QStringLiteral("down %1").arg(k); };
     v.KeyUp = [&](int16_t k, int16_t) { keys << QStringLiteral("up %1").arg(k); };
     v.FrameShown = [&](int32_t) {
-        int key = 65;
-        v.UserControl.KeyDown(key, 0);
-        v.UserControl.KeyUp(key, 0);
+        // Each event brings its own key code (the display takes it for its own).
+        int down = 65;
+        v.UserControl.KeyDown(down, 0);
+        int up = 65;
+        v.UserControl.KeyUp(up, 0);
     };
     v.DoLoadPicture(QString(), QString());
     EXPECT_EQ(keys, (QStringList{"up 65"}));
