@@ -33,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -532,6 +534,26 @@ TEST_F(Manual, EveryTopicHasItsPageInTheHelpFile)
     }
 }
 
+// Hands each source file (*.cpp, *.h) below the product's folders to visit,
+// with its name and text.
+void ForEachSource(std::initializer_list<const char*> folders,
+                   const std::function<void(const QString& name, const QString& text)>& visit)
+{
+    for (const char* folder : folders) {
+        QDirIterator files(QStringLiteral(KORVI_SOURCE_DIR "/") + QLatin1String(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly)) {
+                ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+                continue;
+            }
+            visit(file.fileName(), QString::fromUtf8(file.readAll()));
+        }
+    }
+}
+
 // A topic that the code opens is in the list the pages are checked against.
 TEST_F(Manual, TheTopicsTheCodeOpensAreListed)
 {
@@ -541,24 +563,17 @@ TEST_F(Manual, TheTopicsTheCodeOpensAreListed)
     static const QRegularExpression literal(
         QStringLiteral("\"(usage_[a-z0-9_]+)\"|(?:ShowHelpTopic|HelpKeyDown)\\([^;]*?\"([a-z0-9_]+)\""));
     int found = 0;
-    for (const char* folder : {"core", "gfx", "controls", "shell", "library", "display", "show", "editing",
-                               "photoedit", "import", "viewer", "setup"}) {
-        QDirIterator files(QStringLiteral(KORVI_SOURCE_DIR "/") + QLatin1String(folder),
-                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            auto matches = literal.globalMatch(QString::fromUtf8(file.readAll()));
-            while (matches.hasNext()) {
-                const auto m = matches.next();
-                const QString topic = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-                ++found;
-                EXPECT_TRUE(listed.contains(topic))
-                    << topic.toStdString() << " in " << file.fileName().toStdString();
-            }
-        }
-    }
+    ForEachSource({"core", "gfx", "controls", "shell", "library", "display", "show", "editing", "photoedit",
+                   "import", "viewer", "setup"},
+                  [&](const QString& name, const QString& text) {
+                      auto matches = literal.globalMatch(text);
+                      while (matches.hasNext()) {
+                          const auto m = matches.next();
+                          const QString topic = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                          ++found;
+                          EXPECT_TRUE(listed.contains(topic)) << topic.toStdString() << " in " << name.toStdString();
+                      }
+                  });
     EXPECT_GT(found, 0);
 }
 
@@ -574,19 +589,13 @@ TEST_F(Manual, EveryNameSetInBoldIsACaptionOfTheProgramsOrAKey)
     };
     QStringList captions;
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
-    for (const char* folder : {"core", "gfx", "controls", "shell", "library", "display", "show", "editing",
-                               "photoedit", "showedit", "import", "viewer", "setup", "manual", "platform"}) {
-        QDirIterator files(QStringLiteral(KORVI_SOURCE_DIR "/") + QLatin1String(folder),
-                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            auto matches = literal.globalMatch(QString::fromUtf8(file.readAll()));
-            while (matches.hasNext())
-                captions << plain(matches.next().captured(1));
-        }
-    }
+    ForEachSource({"core", "gfx", "controls", "shell", "library", "display", "show", "editing", "photoedit",
+                   "showedit", "import", "viewer", "setup", "manual", "platform"},
+                  [&](const QString&, const QString& text) {
+                      auto matches = literal.globalMatch(text);
+                      while (matches.hasNext())
+                          captions << plain(matches.next().captured(1));
+                  });
     // The bars and the add menu take their captions from their artwork
     // sources: "<look> | <caption>", a "\n" breaking the caption's line.
     for (const char* looks : {"data/designs/default.txt", "data/addmenu/addmenu.txt"}) {
