@@ -368,8 +368,9 @@ TEST_F(AlbumLifecycle, SaveAsWhosePhotosCannotAllBeCopiedStaysOnTheOldAlbum)
             const QString old = MakeReise();
             Write(photos_ + QStringLiteral("/a.jpg"), photo);
             Write(photos_ + QStringLiteral("/b.jpg"), photo);
-            if (c.unreadable)
+            if (c.unreadable) {
                 ASSERT_TRUE(QFile::setPermissions(photos_ + QStringLiteral("/b.jpg"), QFileDevice::Permissions()));
+            }
             shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
             const int32_t undoSteps = shelltest::EditorAlbum().UndoSteps().Count();
             frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {

@@ -631,8 +631,9 @@ TEST_F(Manual, EveryNameSetInBoldIsACaptionOfTheProgramsOrAKey)
             if (name.endsWith(QLatin1Char(':')))
                 name.chop(1);
             ++names;
-            if (!key.match(name).hasMatch())
+            if (!key.match(name).hasMatch()) {
                 EXPECT_TRUE(isCaption(plain(name))) << name.toStdString() << " in " << page.fileName().toStdString();
+            }
         }
     }
     EXPECT_GT(names, 0);

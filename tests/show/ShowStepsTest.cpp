@@ -477,8 +477,9 @@ TEST_F(ShowSteps, AVideoNotOpenedAheadOpensWhileKeysAct)
                 },
                 10000))
                 << "item " << shown << " did not come";
-            if (then == Then::Right)
+            if (then == Then::Right) {
                 EXPECT_FALSE(v.IsVideo);
+            }
             forms::Unload<frmPresentation>();
             QApplication::processEvents();
         }
