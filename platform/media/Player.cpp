@@ -191,6 +191,20 @@ void StopWholePipeline(GstElement* pipeline)
         qWarning("media: a video's pipeline did not come to a stop");
 }
 
+// Takes a backend apart: its streams stopped whole first (when its pipeline
+// was caught), then the player and its video and sound outputs.
+void TakeApartBackend(GstElement*& pipeline, std::unique_ptr<QMediaPlayer>& player,
+                      std::unique_ptr<QVideoSink>& sink, std::unique_ptr<QAudioOutput>& audio)
+{
+    if (pipeline) {
+        StopWholePipeline(pipeline);
+        gst_object_unref(std::exchange(pipeline, nullptr));
+    }
+    player.reset();
+    sink.reset();
+    audio.reset();
+}
+
 } // namespace
 
 namespace {
@@ -500,13 +514,7 @@ struct HandOverJob {
 // It is taken apart on the window's thread, its streams stopped.
 HandOverJob::~HandOverJob()
 {
-    if (pipeline) {
-        StopWholePipeline(pipeline);
-        gst_object_unref(std::exchange(pipeline, nullptr));
-    }
-    player.reset();
-    sink.reset();
-    audio.reset();
+    TakeApartBackend(pipeline, player, sink, audio);
 }
 
 std::function<void()> SetSourceDelayForTesting;
@@ -638,13 +646,7 @@ void Player::Impl::DestroyBackend()
     // output on the running streams. They are stopped as they are, not with
     // the player's stop, which seeks back to the start and restarts the
     // streams first.
-    if (pipeline) {
-        StopWholePipeline(pipeline);
-        gst_object_unref(std::exchange(pipeline, nullptr));
-    }
-    player.reset();
-    sink.reset();
-    audio.reset();
+    TakeApartBackend(pipeline, player, sink, audio);
 }
 
 Player::Impl::~Impl()
