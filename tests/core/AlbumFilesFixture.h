@@ -6,15 +6,19 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "editing/frmAddPhotos.h"
+#include "editing/frmNewAlbum.h"
 #include "editing/frmSaveAs.h"
 #include "library/LibraryPage.h"
 #include "photoedit/frmOrphan.h"
 #include "photoedit/frmSavePicSet.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/QuietEditor.h"
 #include "support/TestHome.h"
+#include "support/TextTyping.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -128,6 +132,30 @@ protected:
     QString home_;
     QString shelf_;
     QString app_;
+};
+
+// While it lives, "Neues Album" is answered with the name given, and photos
+// are added by copying them into the album's photos folder ("kopieren").
+class ScriptedNewAlbum {
+public:
+    explicit ScriptedNewAlbum(const QString& name)
+    {
+        frmNewAlbum::ScriptedUser = [name](frmNewAlbum& d) {
+            testsupport::RetypeText(d.txtNewName, name);
+            testsupport::ClickButton(d.Command1);
+        };
+        frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+            d.Option2.SetValue(true);
+            testsupport::ClickButton(d.Command1);
+        };
+    }
+    ~ScriptedNewAlbum()
+    {
+        frmNewAlbum::ScriptedUser = nullptr;
+        frmAddPhotos::ScriptedUser = nullptr;
+    }
+    ScriptedNewAlbum(const ScriptedNewAlbum&) = delete;
+    ScriptedNewAlbum& operator=(const ScriptedNewAlbum&) = delete;
 };
 
 } // namespace albumtest

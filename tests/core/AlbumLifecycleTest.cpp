@@ -682,21 +682,7 @@ TEST_F(AlbumLifecycle, ANewAlbumKilledAfterPhotosWereCopiedInOffersThemFromItsBo
         picture.fill(Qt::darkGreen);
         ASSERT_TRUE(picture.save(originals.back(), "JPG"));
     }
-    struct Unscripted {
-        ~Unscripted()
-        {
-            frmNewAlbum::ScriptedUser = nullptr;
-            frmAddPhotos::ScriptedUser = nullptr;
-        }
-    } unscripted;
-    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
-        testsupport::RetypeText(d.txtNewName, QStringLiteral("Neu"));
-        testsupport::ClickButton(d.Command1);
-    };
-    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
-        d.Option2.SetValue(true); // "kopieren"
-        testsupport::ClickButton(d.Command1);
-    };
+    const albumtest::ScriptedNewAlbum newAlbum(QStringLiteral("Neu"));
     const QString offer = QStringLiteral(
         "Neu\r\n\r\nTesmo Korvi wurde beendet, bevor das Album gespeichert war. 2 Datei(en) wurde(n) in den "
         "Photoordner des Albums kopiert, gehören aber nicht zum Album.\r\n\r\nMöchten Sie diese Dateien dem "

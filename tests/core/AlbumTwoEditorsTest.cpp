@@ -221,13 +221,7 @@ TEST_F(AlbumTwoEditors, SavingAnAlbumWhoseFileWentAsksFirst)
 // makes "Speichern" ask; a copy saved under a new name asks nothing new.
 TEST_F(AlbumTwoEditors, OnlyASaveIntoTheFileThatWentAsks)
 {
-    struct Unscripted {
-        ~Unscripted() { frmNewAlbum::ScriptedUser = nullptr; }
-    } unscripted;
-    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
-        testsupport::RetypeText(d.txtNewName, QStringLiteral("Neu"));
-        testsupport::ClickButton(d.Command1);
-    };
+    const albumtest::ScriptedNewAlbum newAlbum(QStringLiteral("Neu"));
     const QString file = shelf_ + QStringLiteral("/Neu.kvb");
     const auto save = [&](int32_t answer) {
         forms::ScriptedDialogs dialogs;
@@ -426,21 +420,7 @@ TEST_F(AlbumTwoEditors, NothingComesIntoAShelfAnotherEditorWorksOn)
         QStringLiteral("\r\nwird gerade in einem anderen Fenster von Tesmo Korvi gelöscht, umbenannt oder "
                        "verschoben.\r\nSolange dort die Frage dazu offen ist, kann in diesem Regal nichts "
                        "geändert werden. Beenden Sie zuerst die Arbeit am Regal in dem anderen Fenster.");
-    struct Unscripted {
-        ~Unscripted()
-        {
-            frmNewAlbum::ScriptedUser = nullptr;
-            frmAddPhotos::ScriptedUser = nullptr;
-        }
-    } unscripted;
-    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
-        testsupport::RetypeText(d.txtNewName, QStringLiteral("Neu"));
-        testsupport::ClickButton(d.Command1);
-    };
-    frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
-        d.Option2.SetValue(true); // copied into the album's photos folder
-        testsupport::ClickButton(d.Command1);
-    };
+    const albumtest::ScriptedNewAlbum newAlbum(QStringLiteral("Neu"));
     struct Case {
         const char* name;
         bool openRomFirst; // the album was open before the other editor's work began
@@ -600,13 +580,7 @@ TEST_F(AlbumTwoEditors, ARenameIsRefusedOntoANameHeldElsewhereAndNamesTheShelfIn
 // nothing; "Ja" saves the album under the name chosen there.
 TEST_F(AlbumTwoEditors, AFirstSaveOntoAFileThatAppearedOffersSaveAs)
 {
-    struct Unscripted {
-        ~Unscripted() { frmNewAlbum::ScriptedUser = nullptr; }
-    } unscripted;
-    frmNewAlbum::ScriptedUser = [](frmNewAlbum& d) {
-        testsupport::RetypeText(d.txtNewName, QStringLiteral("Frisch"));
-        testsupport::ClickButton(d.Command1);
-    };
+    const albumtest::ScriptedNewAlbum newAlbum(QStringLiteral("Frisch"));
     frmSaveAs::ScriptedUser = [](frmSaveAs& d) {
         d.txtNewName.SetText(QStringLiteral("Frisch 2"));
         d.Command1_Click();
