@@ -9,6 +9,7 @@
 #include "support/ControlClick.h"
 #include "support/FileDrag.h"
 #include "support/LabelDrawing.h"
+#include "support/MouseAt.h"
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
 #include "support/UrlCatcher.h"
@@ -483,13 +484,7 @@ bool ClickCancelOfCopyProgress()
         for (QPushButton* button : progress->findChildren<QPushButton*>()) {
             if (button->text() != QStringLiteral("Abbrechen") || !button->isVisible())
                 continue;
-            const QPointF at(button->width() / 2.0, button->height() / 2.0);
-            QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(button, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(button, &release);
+            testsupport::ClickAt(button, button->rect().center());
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
+#include "support/MouseAt.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -366,13 +367,7 @@ TEST(Form, ReturnPressesTheButtonWithTheDefaultFrame)
         form.Show();
         DoEvents();
         QWidget* button = cmdChoose.Widget();
-        const QPointF at(button->width() / 2.0, button->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &release);
+        testsupport::ClickAt(button, button->rect().center());
         // A click from the window system leaves the keyboard with the button.
         button->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), button);
