@@ -64,30 +64,53 @@ template <typename Dialog> bool TakeImportedFiles(frmMain& main, QStringList& pa
     return chosen;
 }
 
-// Names the chosen files that did not reach the photos folder, each with the
-// reason the file operation gave for it, in one message.
-void ReportFilesNotAdded(frmMain& main, const QStringList& failed, const sys::FileOpResult& done, bool moving,
-                         bool othersAdded)
+// The files of a list, one per line, each with the reason the file operation
+// gave for it; long lists end with how many more there are.
+QString FilesWithReasons(const QStringList& files, const sys::FileOpResult& done)
 {
     constexpr qsizetype shown = 15;
-    const QString verb = moving ? QStringLiteral("verschoben") : QStringLiteral("kopiert");
-    QString text =
-        failed.size() == 1
-            ? QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:")
-                  .arg(verb)
-            : QStringLiteral(
-                  "Die folgenden %1 Dateien konnten nicht in den Photoordner des Albums %2 werden:")
-                  .arg(failed.size())
-                  .arg(verb);
-    for (qsizetype i = 0; i < failed.size() && i < shown; ++i) {
-        const QString reason = done.ReasonOf(failed[i]);
-        text += QStringLiteral("\r\n   ") + failed[i] +
-                (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    QString text;
+    for (qsizetype i = 0; i < files.size() && i < shown; ++i) {
+        const QString reason = done.ReasonOf(files[i]);
+        text += QStringLiteral("\r\n   ") + files[i] + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
     }
-    if (failed.size() > shown)
-        text += QStringLiteral("\r\n   ... und %1 weitere").arg(failed.size() - shown);
-    if (othersAdded)
-        text += QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt.");
+    if (files.size() > shown)
+        text += QStringLiteral("\r\n   ... und %1 weitere").arg(files.size() - shown);
+    return text;
+}
+
+// Says in one message what became of the chosen files that did not go as
+// asked: those that did not reach the photos folder, and those of a move
+// that were copied there but stayed at their place too (a write-protected
+// card), each with the reason the file operation gave for it.
+void ReportFilesNotAdded(frmMain& main, const QStringList& failed, const QStringList& kept,
+                         const sys::FileOpResult& done, bool moving, bool othersAdded)
+{
+    const QString verb = moving ? QStringLiteral("verschoben") : QStringLiteral("kopiert");
+    QString text;
+    if (!failed.isEmpty()) {
+        text = failed.size() == 1
+                   ? QStringLiteral("Die folgende Datei konnte nicht in den Photoordner des Albums %1 werden:")
+                         .arg(verb)
+                   : QStringLiteral(
+                         "Die folgenden %1 Dateien konnten nicht in den Photoordner des Albums %2 werden:")
+                         .arg(failed.size())
+                         .arg(verb);
+        text += FilesWithReasons(failed, done);
+        if (othersAdded)
+            text += QStringLiteral("\r\n\r\nDie übrigen Dateien wurden dem Album hinzugefügt.");
+    }
+    if (!kept.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\r\n\r\n");
+        text += kept.size() == 1
+                    ? QStringLiteral("Die folgende Datei wurde in den Photoordner des Albums kopiert, aber "
+                                     "nicht verschoben; das Original liegt noch an seinem Platz:")
+                    : QStringLiteral("Die folgenden %1 Dateien wurden in den Photoordner des Albums kopiert, "
+                                     "aber nicht verschoben; die Originale liegen noch an ihrem Platz:")
+                          .arg(kept.size());
+        text += FilesWithReasons(kept, done);
+    }
     forms::MsgBox(text, forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), main.Widget());
 }
 
@@ -215,7 +238,19 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                 for (qsizetype i = 0; i < Paths.size(); ++i)
                     if (sources.contains(Paths[i]))
                         intended << Paths[i] + QLatin1Char('|') + targets[i];
-                Album.SaveMovedFiles(Album.Album_FileName, intended);
+                // Without the record a crash would leave the moved files
+                // unknown, and the only copy of a photo could later be
+                // offered to the trash as not needed: nothing is moved then.
+                QString error;
+                if (!Album.SaveMovedFiles(Album.Album_FileName, intended, &error)) {
+                    forms::MsgBox(QStringLiteral("Die Dateien wurden nicht verschoben, weil die Liste der "
+                                                 "verschobenen Dateien nicht geschrieben werden konnte:"
+                                                 "\r\n   %1: %2\r\n\r\nDie Originale liegen unverändert an "
+                                                 "ihrem Platz.")
+                                      .arg(Album.GetMovedFilesFile(Album.Album_FileName), error),
+                                  forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Widget());
+                    return false;
+                }
             } else if (Album.Album_IsNew) {
                 // Copies into a new album's folder are its own from now on.
                 Album.SaveMovedFiles(Album.Album_FileName);
@@ -230,21 +265,25 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
             SetMousePointer(forms::vbDefault);
             // Every file that arrived is added, whatever became of the others:
             // a moved file may be the only copy there is.
-            QStringList failed;
+            // A move whose original could not be deleted after its copy
+            // arrived leaves the file in both places.
+            QStringList failed, kept;
             qsizetype arrived = 0;
             for (qsizetype i = n - 1; i >= 0; --i) {
                 if (Paths[i].isEmpty())
                     continue;
                 if (FileExists(CombinePath(folder, targets[i]))) {
                     ++arrived;
+                    if (mode == 3 && sources.contains(Paths[i]) && FileExists(Paths[i]))
+                        kept.prepend(Paths[i]);
                     continue;
                 }
                 failed.prepend(Paths[i]);
                 Paths.removeAt(i);
                 targets.removeAt(i);
             }
-            if (!failed.isEmpty() && !done.anyAborted)
-                ReportFilesNotAdded(*this, failed, done, mode == 3, arrived > 0);
+            if ((!failed.isEmpty() || !kept.isEmpty()) && !done.anyAborted)
+                ReportFilesNotAdded(*this, failed, kept, done, mode == 3, arrived > 0);
             if (arrived == 0) {
                 if (mode == 3)
                     Album.SaveMovedFiles(Album.Album_FileName); // none of the recorded moves came

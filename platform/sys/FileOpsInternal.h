@@ -65,6 +65,9 @@ int FlushFolder(const QString& folder);
 extern std::function<int(const QString& folder)> FolderFlushFaultForTesting;
 // unlink(2) that tests can follow; 0 or errno.
 int RemoveFile(const QString& path);
+// For tests: asked before every RemoveFile; an error number other than 0 is
+// taken as the unlink's failure (a write-protected card's EROFS, for example).
+extern std::function<int(const QString& path)> RemoveFaultForTesting;
 // Bytes and entries below path (links not followed); what is walked once
 // stop holds counts no more.
 qint64 ItemSize(const QString& path, int* entries = nullptr, const std::atomic<bool>* stop = nullptr);

@@ -126,8 +126,14 @@ int FlushFolder(const QString& folder)
     return 0;
 }
 
+std::function<int(const QString& path)> RemoveFaultForTesting;
+
 int RemoveFile(const QString& path)
 {
+    if (RemoveFaultForTesting) {
+        if (const int fault = RemoveFaultForTesting(path))
+            return fault;
+    }
     if (::unlink(QFile::encodeName(path).constData()) != 0)
         return errno;
     if (DiskStepForTesting)

@@ -1184,6 +1184,113 @@ TEST_F(PhotoList, EveryMoveIsRecordedBesideTheAlbumBeforeItIsDone)
     EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 5);
 }
 
+// The road of a move from a card: what happens when its record cannot be
+// written, and when the card keeps its originals (its lock switch set).
+TEST_F(PhotoList, AMoveSaysWhatBecameOfTheOriginals)
+{
+    MakeAlbum(QStringLiteral("p"));
+    SaveEmptyAlbum(M());
+    const QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");
+    const QString list = shelf + QStringLiteral("/Urlaub.kmv");
+    const QString photosFolder = shelf + QStringLiteral("/Urlaub_Photos");
+    const QString card = folder_ + QStringLiteral("/Karte");
+    QDir().mkpath(card);
+    QStringList chosen;
+    QList<QByteArray> originals;
+    for (int n = 1; n <= 2; ++n) {
+        chosen << card + QStringLiteral("/IMG_000%1.JPG").arg(n);
+        WritePhoto(chosen.back(), 60, 40);
+        originals << testsupport::FileBytes(chosen.back());
+    }
+    auto addByMoving = [&](forms::ScriptedDialogs& dialogs) {
+        dialogs.AnswerFiles(chosen).Answer(forms::vbOK);
+        forms::ScopedDialogHandler scoped(dialogs);
+        frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
+            d.Option3.SetValue(true);
+            d.Command1_Click();
+        };
+        M().AddPhotos(false);
+    };
+
+    {
+        SCOPED_TRACE("the record of moves cannot be written (a full or failing disk)");
+        sys::detail::FolderFlushFaultForTesting = [shelf](const QString& folder) {
+            return QDir::cleanPath(folder) == shelf ? EIO : 0;
+        };
+        forms::ScriptedDialogs dialogs;
+        addByMoving(dialogs);
+        sys::detail::FolderFlushFaultForTesting = nullptr;
+        // Nothing moved, nothing added, and the user reads why.
+        EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
+        for (int i = 0; i < chosen.size(); ++i) {
+            EXPECT_EQ(testsupport::FileBytes(chosen[i]), originals[i]) << i;
+            EXPECT_FALSE(QFileInfo::exists(photosFolder + QLatin1Char('/') + QFileInfo(chosen[i]).fileName()));
+        }
+        EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
+        ASSERT_EQ(dialogs.Calls().size(), 2u);
+        EXPECT_EQ(dialogs.Calls()[1].text,
+                  QStringLiteral("Die Dateien wurden nicht verschoben, weil die Liste der verschobenen Dateien "
+                                 "nicht geschrieben werden konnte:\r\n   ") +
+                      list + QStringLiteral(": ") + sys::ErrorText(EIO) +
+                      QStringLiteral("\r\n\r\nDie Originale liegen unverändert an ihrem Platz."));
+    }
+
+    // A card on a file system of its own, which keeps its files: its lock
+    // switch set, or a folder the user may not write.
+    sys::detail::RenameFaultForTesting = [card](const QString& from, const QString&) {
+        return from.startsWith(card + QLatin1Char('/')) ? EXDEV : 0;
+    };
+    struct HookGuard {
+        ~HookGuard()
+        {
+            sys::detail::RenameFaultForTesting = nullptr;
+            sys::detail::RemoveFaultForTesting = nullptr;
+        }
+    } guard;
+    const struct {
+        const char* what;
+        int error;
+        bool writeProtected; // else the folder's rights forbid the delete
+    } cards[] = {{"a write-protected card", EROFS, true}, {"a card folder without the right to write", EACCES, false}};
+    for (const auto& c : cards) {
+        SCOPED_TRACE(c.what);
+        sys::detail::RemoveFaultForTesting = [&](const QString& path) {
+            return c.writeProtected && path.startsWith(card + QLatin1Char('/')) ? EROFS : 0;
+        };
+        if (!c.writeProtected) {
+            ASSERT_TRUE(QFile::setPermissions(card, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        forms::ScriptedDialogs dialogs;
+        {
+            const testsupport::PermissionsBind bind; // the rights bind also the superuser
+            addByMoving(dialogs);
+        }
+        QFile::setPermissions(card, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Both photos are in the album as copies; the card keeps its originals.
+        ASSERT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 3);
+        for (int i = 0; i < chosen.size(); ++i) {
+            EXPECT_EQ(testsupport::FileBytes(chosen[i]), originals[i]) << i;
+            EXPECT_EQ(testsupport::FileBytes(M().Album.CompletePath(P(i + 2).FileName())), originals[i]) << i;
+        }
+        EXPECT_EQ(M().Album.Album_MovedFiles.Count(), 0);
+        // The user reads that they were copied, and why the originals stayed.
+        ASSERT_EQ(dialogs.Calls().size(), 2u);
+        EXPECT_EQ(dialogs.Calls()[1].icon, forms::vbExclamation);
+        EXPECT_EQ(dialogs.Calls()[1].text,
+                  QStringLiteral("Die folgenden 2 Dateien wurden in den Photoordner des Albums kopiert, "
+                                 "aber nicht verschoben; die Originale liegen noch an ihrem Platz:") +
+                      QStringLiteral("\r\n   ") + chosen[0] + QStringLiteral(": ") + sys::ErrorText(c.error) +
+                      QStringLiteral("\r\n   ") + chosen[1] + QStringLiteral(": ") + sys::ErrorText(c.error));
+        // Undo takes the copies out and touches nothing on the card.
+        shelltest::EditorAlbum().UndoRedo(true);
+        EXPECT_EQ(shelltest::EditorAlbum().PhotosUpperBound(), 1);
+        for (int i = 0; i < chosen.size(); ++i)
+            EXPECT_EQ(testsupport::FileBytes(chosen[i]), originals[i]) << i;
+        shelltest::EditorAlbum().ClearUndoHistory();
+    }
+}
+
 TEST_F(PhotoList, AfterACrashTheNextOpenOffersTheMovedFilesBackAndTidiesItsTemporaryFiles)
 {
     const QString shelf = testsupport::HomeDir() + QStringLiteral("/Alben");

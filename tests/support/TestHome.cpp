@@ -147,6 +147,12 @@ bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void
     return true;
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 namespace {
 
 bool CapabilityCall(long call, __user_cap_data_struct* data)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -33,6 +34,9 @@ void AsUnprivilegedUser(const std::function<void()>& body);
 // (a chroot or a container may refuse one) or mounts() returned false. A
 // failed check inside fails the test.
 bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void()>& body);
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
 
 // While it lives, file and folder permissions bind the calling thread even
 // when the tests run as the superuser (as in CI): it lowers the rights that
