@@ -129,5 +129,9 @@ QString CreateLinkFile(const CPackage& package, const QString& folder);
 QString ExecLine(const QStringList& arguments);
 // Writes or removes the start entry: the Run value and the autostart entry.
 void SetWinStart(const CPackage& package, bool start);
+// Gives the start entries that start the package's program (the Run values
+// and the autostart entry, which the versions of the product share) to the
+// program of another version that stays (heir).
+void HandOverWinStart(const CPackage& package, const CPackage& heir);
 
 } // namespace modInstall

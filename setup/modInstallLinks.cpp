@@ -475,6 +475,21 @@ QString CreateLinkFile(const CPackage& package, const QString& folder)
     return path;
 }
 
+void HandOverWinStart(const CPackage& package, const CPackage& heir)
+{
+    // What starts another version's program is that version's already.
+    const QString heirProgram = ProgramPath(heir);
+    for (const registry::HKEY root : {HKEY_CURRENT_USER, registry::HKEY_LOCAL_MACHINE}) {
+        const QString command = modRegTools::GetString(RunKey, package.Name, QString(), root);
+        if (IsProgram(CommandProgram(command, false), package))
+            modRegTools::SaveString(RunKey, package.Name, u'"' + heirProgram + u'"', root);
+    }
+    const QString entry = StartEntryPath(package, false);
+    QStringList lines;
+    if (sys::ReadTextLines(entry, &lines) && IsProgram(CommandProgram(EntryKey(lines, QStringLiteral("Exec")), true), package))
+        SetEntryKey(entry, QStringLiteral("Exec"), ExecLine({heirProgram}));
+}
+
 void SetWinStart(const CPackage& package, bool start)
 {
     const QString entry = StartEntryPath(package, start);

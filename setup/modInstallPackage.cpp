@@ -204,8 +204,9 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     }
 
     // What the versions of the product share (the settings, the file types
-    // its program registered, its icons) stays while another installed
-    // version remains, newest first, which then owns it; it goes with the last.
+    // its program registered, its icons, the program's path and the start
+    // with the login) stays while another installed version remains, newest
+    // first, which then owns it; it goes with the last.
     std::vector<std::shared_ptr<CPackage>> others;
     if (!newPackage)
         others = modSetup::OtherVersions(package);
@@ -225,6 +226,9 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
             UnregisterAppPath(package);
         }
         if (heir) {
+            if (!heir->EXEFile.isEmpty() &&
+                modRegTools::GetString(AppPathRegistryKey(*heir), QString(), QString(), HKEY_LOCAL_MACHINE).isEmpty())
+                RegisterAppPath(*heir);
             HandOverProgramFileTypes(package, *heir);
         } else if (!newPackage) {
             UnregisterProgramFileTypes(package);
@@ -237,9 +241,13 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
 
     // The start entries.
     if (!registrationPending && !package.Name.isEmpty()) {
-        SetWinStart(package, false);
-        modRegTools::DeleteValue(RunKey, package.Name, HKEY_LOCAL_MACHINE);
-        modRegTools::DeleteEmptyKeys(RunKey, HKEY_LOCAL_MACHINE);
+        if (heir) {
+            HandOverWinStart(package, *heir);
+        } else {
+            SetWinStart(package, false);
+            modRegTools::DeleteValue(RunKey, package.Name, HKEY_LOCAL_MACHINE);
+            modRegTools::DeleteEmptyKeys(RunKey, HKEY_LOCAL_MACHINE);
+        }
     }
 
     // The package's own records.

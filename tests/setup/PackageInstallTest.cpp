@@ -599,6 +599,7 @@ TEST_P(SharedByVersionsTest, StayWithTheVersionThatRemains)
     else
         Prepare(Description("3.1", files), folders[1]);
 
+    const QString appPath = modInstall::AppPathRegistryKey(*Reload("Album_3.0"));
     const bool olderGoes = QString(row.removed) == "3.0";
     UninstallCompletely(QString("Album_") + row.removed);
     const QString stays = folders[olderGoes ? 1 : 0];
@@ -606,9 +607,16 @@ TEST_P(SharedByVersionsTest, StayWithTheVersionThatRemains)
         modRegTools::GetString("Software\\Tesmo\\Korvi\\Main", "LibraryPath", "<none>", HKEY_CURRENT_USER);
     const QString command = modRegTools::GetString(modKorvi::AlbumFileClass + "\\Shell\\Open\\Command", "",
                                                    "<none>", HKEY_CLASSES_ROOT);
+    // Each setup asked for the start with the login: one entry, which the
+    // version installed last wrote.
+    const QString startEntry = autostart + "/tesmo-Album.desktop";
+    const QString runKey = modInstall::RunKey;
     if (!row.otherInstalled) {
         EXPECT_EQ(library, "<none>");
         EXPECT_EQ(command, "<none>");
+        EXPECT_EQ(modRegTools::GetString(appPath, "", "<none>", HKEY_LOCAL_MACHINE), "<none>");
+        EXPECT_EQ(modRegTools::GetString(runKey, "Album", "<none>", HKEY_CURRENT_USER), "<none>");
+        EXPECT_FALSE(QFile::exists(startEntry));
         EXPECT_FALSE(QFileInfo::exists(theme)) << Tree(theme).join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(modKorvi::DesktopEntryFile()));
         return;
@@ -624,6 +632,11 @@ TEST_P(SharedByVersionsTest, StayWithTheVersionThatRemains)
     EXPECT_EQ(ExecArguments(Read(modKorvi::DesktopEntryFile())), QStringList{stays + "/korvo"});
     EXPECT_TRUE(Read(modKorvi::DesktopEntryFile()).contains("/korvo\" %f\n"));
     EXPECT_TRUE(QFile::exists(modKorvi::MimePackageFile()));
+    // The program is found, and starts with the login, from where it stays.
+    EXPECT_EQ(modRegTools::GetString(appPath, "", "<none>", HKEY_LOCAL_MACHINE), stays + "/korvo");
+    EXPECT_EQ(modRegTools::GetString(appPath, "Path", "<none>", HKEY_LOCAL_MACHINE), stays);
+    EXPECT_EQ(modRegTools::GetString(runKey, "Album", "<none>", HKEY_CURRENT_USER), "\"" + stays + "/korvo\"");
+    EXPECT_EQ(ExecArguments(Read(startEntry)), QStringList{stays + "/korvo"});
 
     // The last version takes everything of the product away.
     UninstallCompletely(QString("Album_") + (olderGoes ? "3.1" : "3.0"));
@@ -632,6 +645,7 @@ TEST_P(SharedByVersionsTest, StayWithTheVersionThatRemains)
         << Tree(QFileInfo(theme).path()).join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(modKorvi::DesktopEntryFile()));
     EXPECT_FALSE(QFile::exists(modKorvi::MimePackageFile()));
+    EXPECT_FALSE(QFile::exists(startEntry));
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoVersions, SharedByVersionsTest,
