@@ -13,6 +13,7 @@
 #include "support/EscapeDialogs.h"
 #include "support/QuietEditor.h"
 #include "support/RecordingSound.h"
+#include "support/RunUntil.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"
 
@@ -111,15 +112,6 @@ protected:
     testsupport::SoundLog log_;
     QString albums_, photos_;
 };
-
-// Lets the dialog's status timer run until the condition holds (a few
-// seconds at most, for a loaded machine).
-template <typename F> void WaitUntil(F condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 } // namespace
 
@@ -342,7 +334,7 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         ClickButton(cut.cmdPlayPart);
         EXPECT_EQ(log_.Take(), QStringList{QStringLiteral("Play 10000-20000")});
         log_.position = 12500;
-        WaitUntil([&] { return cut.Slide.Value() == 12500; });
+        testsupport::RunUntil([&] { return cut.Slide.Value() == 12500; });
         EXPECT_EQ(cut.Slide.Value(), 12500);
         EXPECT_EQ(cut.lblTimePos.Caption(), QStringLiteral("12500 ms"));
         EXPECT_FALSE(cut.cmdPlay.Enabled());
@@ -368,7 +360,7 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         // right end starts from the beginning.
         static_cast<testsupport::RecordingSound*>(log_.device)->EndByItself();
         log_.position = 60000;
-        WaitUntil([&] { return cut.cmdPlay.Enabled(); });
+        testsupport::RunUntil([&] { return cut.cmdPlay.Enabled(); });
         EXPECT_TRUE(cut.cmdPlay.Enabled());
         EXPECT_FALSE(cut.cmdStop.Enabled());
         EXPECT_EQ(cut.Slide.Value(), 60000);
