@@ -11,6 +11,7 @@
 #include "showedit/frmSoundCut.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
+#include "support/FocusInput.h"
 #include "support/QuietEditor.h"
 #include "support/RecordingSound.h"
 #include "support/RunUntil.h"
@@ -89,7 +90,8 @@ protected:
         testsupport::ClearText(box);
         testsupport::TypeText(box, text);
     }
-    // The file-open dialog answers with file; the how-to-take dialog with
+    // "Auswählen..." clicked as the window system hands a click on: the
+    // file-open dialog answers with file; the how-to-take dialog with
     // option 1 (link) or 2 (copy), 0 cancels it.
     void Choose(frmSound& dialog, const QString& file, int option)
     {
@@ -103,7 +105,8 @@ protected:
             setuptest::Click(option == 1 ? ask.Option1 : ask.Option2);
             ClickButton(ask.Command1);
         };
-        ClickButton(dialog.Command1);
+        QWidget* choose = dialog.Command1.Face().Widget();
+        testsupport::ClickWhereSeen(choose, choose->rect().center());
         frmAddPhotos::ScriptedUser = nullptr;
     }
 
@@ -228,6 +231,31 @@ TEST_F(SoundDialogs, AChosenFileIsLinkedOrCopiedUnderAFreeName)
     EXPECT_EQ(dialogs_.requests[0],
               QStringLiteral("Sounddatei auswählen|Sounddateien (*.mp3;*.wav;*.mid;*.rmi;*.wma)|"
                              "*.mp3;*.wav;*.mid;*.rmi;*.wma|Alle Dateien (*.*)|*.*"));
+}
+
+// Back from "Auswählen...", Return presses OK, the button with the default
+// frame, not the chooser's button the mouse pressed last.
+TEST_F(SoundDialogs, ReturnAfterChoosingAFileIsOk)
+{
+    const QString file = MakeFile(testsupport::HomeDir() + QStringLiteral("/Musik/lied.mp3"));
+    bool closed = false;
+    Open([&](frmSound& d) {
+        Choose(d, file, 1);
+        ASSERT_EQ(d.txtFile.Text(), file);
+        // Should Return go to the chooser again, it is cancelled at once.
+        dialogs_.file.clear();
+        frmAddPhotos::ScriptedUser = [](frmAddPhotos& ask) { ClickButton(ask.Command2); };
+        testsupport::GiveKeyboardTo(d.Widget());
+        ASSERT_EQ(QApplication::focusWidget(), d.Command1.Face().Widget())
+            << "the click left the keyboard elsewhere";
+        testsupport::KeyWhereFocused(Qt::Key_Return);
+        frmAddPhotos::ScriptedUser = nullptr;
+        closed = !d.Loaded();
+    });
+    EXPECT_TRUE(closed) << "Return did not close the dialog";
+    EXPECT_EQ(dialogs_.requests.size(), 1) << "Return opened the file chooser again";
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->SoundFile, file);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
 }
 
 TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
