@@ -5,11 +5,11 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/Clock.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -329,16 +329,11 @@ TEST_F(DesignBarFixture, LeavingTheBarEndsTheHoverThroughTheTimer)
     QCursor::setPos(form.bar.hwnd().Widget()->mapToGlobal(QPoint(25, 12)));
     Move(25, 12);
     ASSERT_EQ(form.bar.MOverObj, 2);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 30)
-        forms::DoEvents();
+    testsupport::RunFor(30);
     EXPECT_TRUE(form.bar.hwnd().UnderCursor());
     EXPECT_EQ(form.bar.MOverObj, 2); // still over the bar
     QCursor::setPos(QPoint(5000, 5000));
-    waited.restart();
-    while (form.bar.MOverObj != 0 && waited.elapsed() < 2000)
-        forms::DoEvents();
+    testsupport::RunUntil([&] { return form.bar.MOverObj == 0; }, 2000);
     EXPECT_EQ(form.bar.MOverObj, 0);
     EXPECT_EQ(Pixel(25, 12), CellColor(2, 1));
     EXPECT_TRUE(form.bar.hwnd().ToolTipText().isEmpty());
@@ -351,10 +346,7 @@ TEST_F(DesignBarFixture, NoHideWhenOutKeepsTheHover)
     Move(25, 12);
     form.bar.noHideWhenOut();
     QCursor::setPos(QPoint(5000, 5000));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 50)
-        forms::DoEvents();
+    testsupport::RunFor(50);
     EXPECT_EQ(form.bar.MOverObj, 2);
 }
 

@@ -2,9 +2,9 @@
 
 #include "display/Transitions.h"
 #include "platform/gdi/Picture.h"
+#include "support/RunUntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <cstdio>
 #include <jpeglib.h>
@@ -127,9 +127,7 @@ gdi::COLORREF PixelOf(const DisplayPicture& picture, int x, int y)
 
 void UntilArrived(QzKoViewer& viewer)
 {
-    const QDeadlineTimer deadline(60000);
-    while (viewer.LoadPending() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    testsupport::RunUntil([&] { return !viewer.LoadPending(); }, 60000);
     EXPECT_FALSE(viewer.LoadPending()) << "the photo has not arrived";
 }
 

@@ -12,6 +12,7 @@
 #include "support/FlatJpeg.h"
 #include "support/HeldWorkers.h"
 #include "support/PngRows.h"
+#include "support/RunUntil.h"
 #include "support/TopDownBmp.h"
 
 #include <QCoreApplication>
@@ -197,9 +198,7 @@ bool ATimerFires()
 {
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
-    for (int i = 0; i < 1000 && !fired; ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return fired;
+    return testsupport::RunUntil([&] { return fired; });
 }
 
 // Preloads the large photo on a worker, steps to it, and compares what is
@@ -840,10 +839,7 @@ TEST(VideoItems, AVideoThatCannotBeLoadedShowsItsPanelWithoutFailingThePhotoLoad
     v.DoLoadPicture(WriteBytes(QStringLiteral("clip.mpg"), "kein Video"), QStringLiteral("Urlaub"), false, false, false,
                     1, true);
     // The player finds out while events run.
-    QElapsedTimer opening;
-    opening.start();
-    while (v.LoadPending() && opening.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testsupport::RunUntil([&] { return !v.LoadPending(); });
     EXPECT_FALSE(v.LoadPending());
     EXPECT_TRUE(v.IsVideo);
     EXPECT_FALSE(v.PicLoadFailed);
@@ -907,10 +903,7 @@ int HourglassWhileTheMediaCheckRuns(const QString& clip)
     v.DoLoadPicture(clip, QString(), false, false, false, 1, true);
     if (!media::PlaybackKnown() && v.UserControl.MousePointer() != forms::vbHourglass)
         return 5;
-    QElapsedTimer waited;
-    waited.start();
-    while (v.LoadPending() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testsupport::RunUntil([&] { return !v.LoadPending(); }, 60000);
     if (v.LoadPending() || !v.VidPlayer.Loaded() || !v.IsVideo)
         return 6;
     return v.UserControl.MousePointer() == forms::vbDefault ? 0 : 7;

@@ -10,6 +10,7 @@
 #include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Clock.h"
 #include "support/PngRows.h"
+#include "support/RunUntil.h"
 #include "support/WidgetInput.h"
 
 #include <QApplication>
@@ -667,8 +668,7 @@ TEST_F(PicView, LargePictureArrivesFromAWorkerWithItsCut)
         EXPECT_FALSE(V().LoadingError);
         EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), c.shown) << "laid out before it arrives";
         gdi::WaitForBackgroundPictures();
-        for (int n = 0; n < 100 && V().PictureArriving(); ++n)
-            QApplication::processEvents();
+        testsupport::RunUntil([&] { return !V().PictureArriving(); });
         ASSERT_FALSE(V().PictureArriving());
         EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), c.shown);
         EXPECT_LT(V().picCtrl().ScaleWidth() * 2, V().PicWidth + 2) << "decoded reduced";
@@ -690,8 +690,7 @@ TEST_F(PicView, LargePictureArrivesFromAWorkerWithItsCut)
         V().Zoom(1.0);
         EXPECT_TRUE(V().PictureArriving());
         gdi::WaitForBackgroundPictures();
-        for (int n = 0; n < 100 && V().PictureArriving(); ++n)
-            QApplication::processEvents();
+        testsupport::RunUntil([&] { return !V().PictureArriving(); });
         EXPECT_EQ(QSize(V().picCtrl().ScaleWidth(), V().picCtrl().ScaleHeight()), c.shown);
         EXPECT_EQ(V().ZoomFactor, 1.0);
         EXPECT_FALSE(V().AdjSize);
@@ -743,8 +742,7 @@ TEST_F(PicView, APictureOfUnknownSizeIsReadOnAWorker)
         EXPECT_TRUE(V().AdjSize);
 
         gdi::WaitForBackgroundPictures();
-        for (int n = 0; n < 100 && V().PictureArriving(); ++n)
-            QApplication::processEvents();
+        testsupport::RunUntil([&] { return !V().PictureArriving(); });
         ASSERT_FALSE(V().PictureArriving());
         EXPECT_TRUE(V().LoadingError);
         EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), QSize(64, 48)) << "the no-picture picture";

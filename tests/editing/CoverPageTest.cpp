@@ -14,6 +14,7 @@
 #include "support/FlatPageViewSkin.h"
 #include "support/HeldWorkers.h"
 #include "support/MouseAt.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TextTyping.h"
 
@@ -267,10 +268,10 @@ TEST_F(CoverPage, ALargeFirstPhotoArrivesFromAWorkerAndShowsOnTheCover)
             M().LoadCover();
         }
         held.LetGo();
-        for (int i = 0; i < 200 && M().AlbumCover->Pic == nullptr; ++i) {
+        testsupport::RunUntil([&] {
             gdi::WaitForBackgroundPictures();
-            forms::DoEvents();
-        }
+            return M().AlbumCover->Pic != nullptr;
+        });
         gdi::WaitForBackgroundPictures();
         forms::DoEvents();
         ASSERT_NE(M().AlbumCover->Pic, nullptr);
@@ -436,13 +437,13 @@ TEST_F(CoverPage, OutlineRunsRoundTheBox)
     ClickTitle();
     const QRect box = Rect(M().txtCover);
     std::vector<int32_t> phases;
-    QElapsedTimer t;
-    t.start();
-    while (phases.size() < 7 && t.elapsed() < 3000) {
-        forms::DoEvents();
-        if (phases.empty() || phases.back() != M().CoverLinePhase)
-            phases.push_back(M().CoverLinePhase);
-    }
+    testsupport::RunUntil(
+        [&] {
+            if (phases.empty() || phases.back() != M().CoverLinePhase)
+                phases.push_back(M().CoverLinePhase);
+            return phases.size() >= 7;
+        },
+        3000);
     ASSERT_GE(phases.size(), 7u);
     EXPECT_EQ((std::vector<int32_t>(phases.begin() + 1, phases.begin() + 7)),
               (std::vector<int32_t>{5, 4, 3, 2, 1, 0}));

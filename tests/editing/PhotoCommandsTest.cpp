@@ -27,6 +27,7 @@
 #include "support/FlatJpeg.h"
 #include "support/HeldWorkers.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
 #include "support/NoFileManager.h"
@@ -516,10 +517,10 @@ TEST_F(PhotoCommands, BrightnessDialogOnALargePhotoStaysUsableAndShowsThePhotoOn
             keysActed = dialog.sldBrightness.Value() != 0;
             if (waitForIt) {
                 held->LetGo();
-                for (int i = 0; i < 200 && !showsColour(dialog.picOld); ++i) {
+                testsupport::RunUntil([&] {
                     gdi::WaitForBackgroundPictures();
-                    forms::DoEvents();
-                }
+                    return showsColour(dialog.picOld);
+                });
                 shown = showsColour(dialog.picOld) && dialog.Picture1.Surface().pixelColor(45, 45) != Qt::white;
             }
             testsupport::ClickButton(dialog.Command2);

@@ -7,9 +7,11 @@
 #include "photoedit/frmAniPreview.h"
 #include "platform/forms/Overlay.h"
 #include "platform/forms/PointerOut.h"
+#include "support/RunUntil.h"
 
 #include <QCursor>
-#include <QDeadlineTimer>
+
+using testsupport::RunUntil;
 
 namespace {
 
@@ -38,13 +40,6 @@ protected:
         if (onList)
             Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     }
-    template <class Condition> static bool Within(int ms, Condition done)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
     forms::PictureBox& Card() { return M().PhotoList().picPhotoInfo; }
     // The card's place, in the list's pixels.
     QRect CardInList()
@@ -71,7 +66,7 @@ TEST_F(PhotoInfo, ACaptionedPhotoShowsCaptionAndFileNameUnderItsThumbnail)
     P(2).Caption = QStringLiteral("Am Strand");
     RestAt(CellMiddle(2));
     EXPECT_FALSE(Card().Visible()) << "nothing before the mouse has rested";
-    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible(); }, 5000));
     int32_t X, Y;
     M().PhotoList().GetPhotoPos(2, X, Y);
     EXPECT_EQ(CardInList().topLeft(), QPoint(X + 2, Y - M().PhotoList().PhotosScroll.Value() + 93));
@@ -84,7 +79,7 @@ TEST_F(PhotoInfo, ACaptionedPhotoShowsCaptionAndFileNameUnderItsThumbnail)
 
     // Off the list: the card goes at once.
     RestAt(List()->mapToGlobal(QPoint(-40, -40)), false);
-    ASSERT_TRUE(Within(2000, [&] { return !Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return !Card().Visible(); }, 2000));
     EXPECT_EQ(M().PhotoList().InfoCardItem(), 0);
 }
 
@@ -94,7 +89,7 @@ TEST_F(PhotoInfo, WhileTheCardShowsThePointerIsAskedAfterAtAHumanRate)
     // it left runs as seldom as every other hover look's.
     P(2).Caption = QStringLiteral("Am Strand");
     RestAt(CellMiddle(2));
-    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible(); }, 5000));
     const int32_t check = M().PhotoList().InfoCardPointerCheck();
     EXPECT_EQ(check, forms::PointerOutInterval);
     EXPECT_GE(check, 20);
@@ -105,7 +100,7 @@ TEST_F(PhotoInfo, AShortFileNameAloneShowsNoCard)
     // A file of the album's photos folder is named without the folder.
     P(1).SetFileName(modAlsoInViewer::AlbumPhotosPathToken + QStringLiteral("\\b1.jpg"));
     RestAt(CellMiddle(1));
-    ASSERT_TRUE(Within(5000, [&] { return M().PhotoList().InfoCardItem() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return M().PhotoList().InfoCardItem() == 1; }, 5000));
     EXPECT_FALSE(Card().Visible()) << "the cell's own caption line already says it";
     EXPECT_FALSE(M().PhotoList().InfoCardWaiting()) << "no transition of its own to preview";
 }
@@ -125,13 +120,13 @@ TEST_F(PhotoInfo, ASecondRestPreviewsTheItemsOwnTransitionOnly)
         int32_t played = -1;
         frmAniPreview::PlayScript = [&](frmAniPreview&, int32_t effect) { played = effect; };
         RestAt(CellMiddle(3));
-        ASSERT_TRUE(Within(5000, [&] { return M().PhotoList().InfoCardItem() == 3; })) << c.animation;
-        Within(4000, [&] { return played != -1 || !M().PhotoList().InfoCardWaiting(); });
+        ASSERT_TRUE(RunUntil([&] { return M().PhotoList().InfoCardItem() == 3; }, 5000)) << c.animation;
+        RunUntil([&] { return played != -1 || !M().PhotoList().InfoCardWaiting(); }, 4000);
         EXPECT_EQ(played, c.previewed) << c.animation << " hidden " << c.hidden;
         EXPECT_FALSE(forms::IsLoaded<frmAniPreview>());
         // Away and back for the next case.
         RestAt(List()->mapToGlobal(QPoint(-40, -40)), false);
-        ASSERT_TRUE(Within(2000, [&] { return M().PhotoList().InfoCardItem() == 0; }));
+        ASSERT_TRUE(RunUntil([&] { return M().PhotoList().InfoCardItem() == 0; }, 2000));
     }
 }
 
@@ -147,7 +142,7 @@ TEST_F(PhotoInfo, TheCardFadesInOnTheScreenBeforeItBecomesAWindow)
         seen = overlay.Presented();
     };
     RestAt(CellMiddle(1));
-    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible(); }, 5000));
     ASSERT_EQ(opacities.size(), 9u) << "alpha 20, 30, ... 100";
     for (size_t i = 1; i < opacities.size(); ++i)
         EXPECT_GT(opacities[i], opacities[i - 1]);
@@ -157,12 +152,12 @@ TEST_F(PhotoInfo, TheCardFadesInOnTheScreenBeforeItBecomesAWindow)
 
     // Without bar animations the box comes at once.
     RestAt(List()->mapToGlobal(QPoint(-40, -40)), false);
-    ASSERT_TRUE(Within(2000, [&] { return !Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return !Card().Visible(); }, 2000));
     opacities.clear();
     M().BarAnimations = false;
     P(2).Caption = QStringLiteral("Tal");
     RestAt(CellMiddle(2));
-    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible(); }, 5000));
     EXPECT_TRUE(opacities.empty()) << "without bar animations the card comes at once";
 }
 
@@ -173,7 +168,7 @@ TEST_F(PhotoInfo, AfterUndoTheCardNamesTheItemBackUnderTheMouse)
     P(2).Caption = QStringLiteral("Am Strand");
     P(3).Caption = QStringLiteral("Abendrot über den Bergen");
     RestAt(CellMiddle(2));
-    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible(); }, 5000));
     const QImage strand = Card().Surface();
 
     // Deleted: the next item comes to the place, and the mouse rests on it.
@@ -182,12 +177,12 @@ TEST_F(PhotoInfo, AfterUndoTheCardNamesTheItemBackUnderTheMouse)
     ASSERT_EQ(P(2).Caption, QStringLiteral("Abendrot über den Bergen"));
     Mouse(QEvent::MouseMove, CellMiddle(1), Qt::NoButton, Qt::NoButton);
     RestAt(CellMiddle(2));
-    ASSERT_TRUE(Within(5000, [&] { return Card().Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible(); }, 5000));
     const QImage abendrot = Card().Surface();
     ASSERT_NE(abendrot, strand);
 
     Key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(P(2).Caption, QStringLiteral("Am Strand"));
-    EXPECT_TRUE(Within(2000, [&] { return Card().Visible() && Card().Surface() == strand; }))
+    EXPECT_TRUE(RunUntil([&] { return Card().Visible() && Card().Surface() == strand; }, 2000))
         << "the card still names the item the undo took away";
 }

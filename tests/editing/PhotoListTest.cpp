@@ -34,6 +34,7 @@
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -1707,12 +1708,7 @@ TEST_F(PhotoList, ASmallPhotosThumbnailDoesNotWaitBehindAHugePicture)
     M().PhotoList().InitPhotosList(false);
     M().PhotoList().tmrPictureLoad_Timer();
     ASSERT_EQ(modThumbnails::ItemsBeingRead(M().PhotoList()), (std::vector<int32_t>{1, 2}));
-    QElapsedTimer t;
-    t.start();
-    while (P(2).ThumbNailIndex == 0 && t.elapsed() < 15000) {
-        forms::DoEvents();
-        QThread::msleep(1);
-    }
+    testsupport::RunUntil([&] { return P(2).ThumbNailIndex != 0; }, 15000);
     ASSERT_GE(P(2).ThumbNailIndex, 1) << "the small photo's thumbnail never came";
     EXPECT_EQ(P(1).ThumbNailIndex, 0) << "the huge picture was drawn first";
     WaitForThumbnails();

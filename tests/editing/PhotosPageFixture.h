@@ -12,17 +12,16 @@
 #include "platform/gdi/PictureInBackground.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <utility>
@@ -45,15 +44,14 @@ inline void WritePhoto(const QString& path, int w, int h, QRgb tint = qRgb(60, 1
 // photo list's cells in view.
 inline void WaitForThumbnails(const PhotoListPage& list)
 {
-    QElapsedTimer t;
-    t.start();
     int idle = 0;
-    while (t.elapsed() < 15000 && idle < 30) {
-        forms::DoEvents();
-        gdi::WaitForBackgroundPictures();
-        QThread::msleep(1);
-        idle = list.ThumbLoadingItem == 0 ? idle + 1 : 0;
-    }
+    testsupport::RunUntil(
+        [&] {
+            gdi::WaitForBackgroundPictures();
+            idle = list.ThumbLoadingItem == 0 ? idle + 1 : 0;
+            return idle >= 30;
+        },
+        15000);
 }
 
 class PhotosPage : public ::testing::Test {

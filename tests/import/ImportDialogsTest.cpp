@@ -21,6 +21,7 @@
 #include "support/LocaleScope.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -38,7 +38,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -46,23 +45,11 @@
 #include <condition_variable>
 #include <mutex>
 
+using testsupport::RunUntil;
+
 namespace {
 
 // ---------------------------------------------------------------- helpers
-
-// Lets events run until cond holds (at most 10 s); false when it never did.
-bool WaitUntil(const std::function<bool()>& cond)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > 10000)
-            return false;
-        forms::DoEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -142,7 +129,7 @@ public:
     ~RecordingDrives()
     {
         Hold(false);
-        WaitUntil([] { return !shell::RemovableDrivesPending(); });
+        RunUntil([] { return !shell::RemovableDrivesPending(); });
         shell::SetRemovableDriveSource(nullptr);
     }
     void Set(const QList<shell::Drive>& drives)
@@ -253,14 +240,14 @@ protected:
     {
         frmAddFromCam& d = forms::Instance<frmAddFromCam>();
         d.Show();
-        EXPECT_TRUE(WaitUntil([&] { return !shell::RemovableDrivesPending() && drives.Calls() >= 1; }));
+        EXPECT_TRUE(RunUntil([&] { return !shell::RemovableDrivesPending() && drives.Calls() >= 1; }));
         Settle(d);
         return d;
     }
     // Waits for the scan of a reload to end.
     void Settle(frmAddFromCam& d)
     {
-        EXPECT_TRUE(WaitUntil([&] { return !d.Scanning(); }));
+        EXPECT_TRUE(RunUntil([&] { return !d.Scanning(); }));
         forms::DoEvents();
     }
     // Five seconds pass: the dialog asks for the drives again.
@@ -268,10 +255,10 @@ protected:
     {
         ASSERT_EQ(d.tmrAutoReload.Interval(), 5000);
         ASSERT_TRUE(d.tmrAutoReload.Enabled());
-        ASSERT_TRUE(WaitUntil([] { return !shell::RemovableDrivesPending(); }));
+        ASSERT_TRUE(RunUntil([] { return !shell::RemovableDrivesPending(); }));
         const int before = drives.Calls();
         d.tmrAutoReload.OnTimer();
-        ASSERT_TRUE(WaitUntil([&] { return drives.Calls() > before && !shell::RemovableDrivesPending(); }));
+        ASSERT_TRUE(RunUntil([&] { return drives.Calls() > before && !shell::RemovableDrivesPending(); }));
         Settle(d);
     }
     // The list as shown: group lines as "# name", files by name.
@@ -391,7 +378,7 @@ TEST_F(CameraImport, AHungMountNeverHoldsTheWindow)
     drives.Hold(true);
     const int before = drives.Calls();
     d.tmrAutoReload.OnTimer();
-    ASSERT_TRUE(WaitUntil([&] { return drives.Calls() == before + 1; }));
+    ASSERT_TRUE(RunUntil([&] { return drives.Calls() == before + 1; }));
     // The window goes on working while the question waits ...
     Choose(d.cmbTypes, 1);
     Settle(d);
@@ -401,7 +388,7 @@ TEST_F(CameraImport, AHungMountNeverHoldsTheWindow)
     forms::DoEvents();
     EXPECT_EQ(drives.Calls(), before + 1);
     drives.Hold(false);
-    ASSERT_TRUE(WaitUntil([] { return !shell::RemovableDrivesPending(); }));
+    ASSERT_TRUE(RunUntil([] { return !shell::RemovableDrivesPending(); }));
     Poll(d);
     EXPECT_EQ(drives.Calls(), before + 2);
 }
@@ -841,7 +828,7 @@ TEST_F(FolderImport, OkWalksTheFolderAndItsSubFoldersLevelByLevel)
             ClickWidget(d.chkSubflds.Widget(), QPoint(8, 8));
         EXPECT_EQ(d.chkSubflds.Value(), c.subFolders ? forms::vbChecked : forms::vbUnchecked);
         Click(d.btnOK);
-        ASSERT_TRUE(WaitUntil([&] { return !d.Visible(); }));
+        ASSERT_TRUE(RunUntil([&] { return !d.Visible(); }));
         EXPECT_EQ(Names(d, folder), c.files);
         forms::Unload<frmAddFromFld>();
         forms::DoEvents();
@@ -893,7 +880,7 @@ TEST_F(FolderImport, PngPhotosAndMp4VideosAreListedAndTaken)
         PickFolder(d, mixed);
         Choose(d.cmbTypes, c.type);
         Click(d.btnOK);
-        ASSERT_TRUE(WaitUntil([&] { return !d.Visible(); }));
+        ASSERT_TRUE(RunUntil([&] { return !d.Visible(); }));
         QStringList names = Names(d, mixed);
         names.sort(Qt::CaseInsensitive);
         EXPECT_EQ(names, c.files);
@@ -913,7 +900,7 @@ TEST_F(FolderImport, ACheckMarkStaysForAFolderWithoutSubFolders)
     // An empty folder gives an empty list, which is not "cancelled".
     PickFolder(d, folder + QStringLiteral("/leer"));
     Click(d.btnOK);
-    ASSERT_TRUE(WaitUntil([&] { return !d.Visible(); }));
+    ASSERT_TRUE(RunUntil([&] { return !d.Visible(); }));
     ASSERT_TRUE(d.SelectedFiles);
     EXPECT_EQ(d.SelectedFiles->Count(), 0);
 }
@@ -1005,7 +992,7 @@ TEST_F(ImportIntoAlbum, CameraFilesAreAddedInEachModeWithUndo)
         WhenShown([&] {
             ASSERT_TRUE(forms::IsLoaded<frmAddFromCam>());
             frmAddFromCam& d = forms::Instance<frmAddFromCam>();
-            ASSERT_TRUE(WaitUntil([&] { return d.List.ItemCount() == 7 && !d.Scanning(); }));
+            ASSERT_TRUE(RunUntil([&] { return d.List.ItemCount() == 7 && !d.Scanning(); }));
             // The root's photo and the video.
             const int32_t a = d.List.RealItemToOrder(d.List.ItemFromTagKey(first));
             const int32_t b = d.List.RealItemToOrder(d.List.ItemFromTagKey(video));

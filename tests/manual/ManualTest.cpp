@@ -12,6 +12,7 @@
 #include "platform/help/HelpFile.h"
 #include "support/FocusInput.h"
 #include "support/ProductIcon.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
@@ -59,12 +60,11 @@ protected:
     // Lets the browser load what it was asked for.
     static void Settle()
     {
-        for (int i = 0; i < 200; ++i) {
-            forms::DoEvents();
-            if (!forms::IsLoaded<frmHelp>() || !forms::Instance<frmHelp>().Browser.Busy())
-                if (!forms::IsLoaded<frmPrint>() || !forms::Instance<frmPrint>().Browser.Busy())
-                    return;
-        }
+        forms::DoEvents();
+        testsupport::RunUntil([] {
+            return (!forms::IsLoaded<frmHelp>() || !forms::Instance<frmHelp>().Browser.Busy()) &&
+                   (!forms::IsLoaded<frmPrint>() || !forms::Instance<frmPrint>().Browser.Busy());
+        });
     }
 
     static frmHelp& Open(const QString& commandLine)

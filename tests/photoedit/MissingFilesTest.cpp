@@ -16,9 +16,9 @@
 #include "support/LabelDrawing.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 
-#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -381,10 +381,7 @@ TEST_F(MissingFiles, TheDialogNamesAFileWithAnAmpersandAsItIs)
 // Lets the one-shot timer of the place list run, which opens the folder picker.
 void WaitForPicker(const forms::ScriptedDialogs& dialogs)
 {
-    for (int i = 0; i < 200 && dialogs.Calls().empty(); ++i) {
-        forms::DoEvents();
-        QThread::msleep(2);
-    }
+    testsupport::RunUntil([&] { return !dialogs.Calls().empty(); });
 }
 
 TEST_F(MissingFiles, AnotherFolderIsPickedOrTypedAndAMissingFolderIsRefused)

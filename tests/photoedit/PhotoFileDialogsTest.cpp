@@ -18,17 +18,16 @@
 #include "support/ControlClick.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QSet>
-#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -296,13 +295,12 @@ TEST_F(PhotoFileDialogs, WhereToStoreEditsShowsTheHintOrTheHoppingWarning)
             Snapshot(d, "photoedit_where_to_store_edits_overwrite");
             // The warning's icon hops up and down while the dialog is open.
             QSet<int> tops;
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 400 && tops.size() < 2) {
-                forms::DoEvents();
-                tops.insert(d.Picture1.Top());
-                QThread::msleep(5);
-            }
+            testsupport::RunUntil(
+                [&] {
+                    tops.insert(d.Picture1.Top());
+                    return tops.size() >= 2;
+                },
+                400);
             EXPECT_EQ(tops.size(), 2);
             // And back to new files: the hint returns.
             testsupport::Click(d.OptNewFile);

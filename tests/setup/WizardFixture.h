@@ -13,11 +13,10 @@
 #include "setup/frmEmpty.h"
 #include "setup/modInstall.h"
 #include "support/ControlClick.h"
+#include "support/RunUntil.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QKeyEvent>
-#include <QThread>
 #include <QWidget>
 
 namespace setuptest {
@@ -98,15 +97,14 @@ protected:
     // The page on screen, once it is of type T (events run meanwhile).
     template <typename T> T* WaitFor(int milliseconds = 10000)
     {
-        QDeadlineTimer deadline(milliseconds);
-        for (;;) {
-            if (auto* page = dynamic_cast<T*>(modSetup::CurPage))
-                return page;
-            if (deadline.hasExpired() || modSetup::Cancelled)
-                return nullptr;
-            forms::DoEvents();
-            QThread::msleep(5);
-        }
+        T* page = nullptr;
+        testsupport::RunUntil(
+            [&] {
+                page = dynamic_cast<T*>(modSetup::CurPage);
+                return page || modSetup::Cancelled;
+            },
+            milliseconds);
+        return page;
     }
 
     template <typename T> T& Page()

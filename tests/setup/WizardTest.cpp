@@ -9,15 +9,18 @@
 #include "core/modSpclFolder.h"
 #include "setup/frmConflict.h"
 #include "setup/modTools.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 
 using namespace setuptest;
@@ -666,11 +669,7 @@ void CloseBox(forms::Form& page)
     ASSERT_NE(page.Widget(), nullptr);
     page.Widget()->window()->close();
     // The page's cancel button acts once the close request is over.
-    QDeadlineTimer deadline(5000);
-    while (modSetup::CurPage == &page && page.Visible() && !deadline.hasExpired()) {
-        forms::DoEvents();
-        QThread::msleep(5);
-    }
+    testsupport::RunUntil([&] { return modSetup::CurPage != &page || !page.Visible(); }, 5000);
 }
 
 // The close box of a page acts as its cancel button: on the welcome page it

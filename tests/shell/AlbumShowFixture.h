@@ -11,10 +11,10 @@
 #include "shell/frmEmpty.h"
 #include "show/frmPresentation.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -108,21 +108,13 @@ protected:
         }
     }
     // Lets the show's timers run for a moment of real time.
-    static void Ticks()
-    {
-        QDeadlineTimer deadline(120);
-        while (!deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void Ticks() { testsupport::RunFor(120); }
     // Lets the show's timers run until Done holds: on a busy machine a timer
     // fires late. False when it does not hold within 5 s.
     template <class Condition> static bool TicksUntil(Condition done)
     {
         Ticks();
-        QDeadlineTimer deadline(5000);
-        while (!done() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
+        return testsupport::RunUntil(done, 5000);
     }
     // The colour in the middle of the display is the item's own.
     static bool ShowsColourOf(int i)

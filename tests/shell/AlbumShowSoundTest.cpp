@@ -8,6 +8,7 @@
 #include "show/ShowSound.h"
 #include "support/QuietEditor.h"
 #include "support/RecordingSound.h"
+#include "support/RunUntil.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,7 @@ using albumshowtest::AlbumShow;
 namespace {
 
 using testsupport::RecordingSound;
+using testsupport::RunUntil;
 using testsupport::SoundLog;
 
 class AlbumShowSound : public AlbumShow {
@@ -45,15 +47,6 @@ protected:
         ASSERT_NE(log.device, nullptr);
         log.device->StatusUpdate();
     }
-    // Lets the timers run until the condition holds.
-    static bool WaitFor(const std::function<bool()>& done, int ms = 3000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
-
     SoundLog log;
 };
 
@@ -183,7 +176,7 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     log.volume = 800;
     M().StartShow(1, false, false);
     EXPECT_EQ(log.volumes, std::vector<int32_t>{0});
-    EXPECT_TRUE(WaitFor([&] { return log.volumes.size() >= 6; }));
+    EXPECT_TRUE(RunUntil([&] { return log.volumes.size() >= 6; }));
     EXPECT_EQ(log.volumes, (std::vector<int32_t>{0, 160, 320, 480, 640, 800}));
     forms::Unload<frmPresentation>();
     log.volumes.clear();
@@ -199,10 +192,10 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     EXPECT_TRUE(log.volumes.empty());
     PlayerAt(59700);
     PlayerAt(59750); // a running fade goes on undisturbed
-    EXPECT_TRUE(WaitFor([&] { return log.calls.contains(QStringLiteral("Close")); }));
+    EXPECT_TRUE(RunUntil([&] { return log.calls.contains(QStringLiteral("Close")); }));
     EXPECT_EQ(log.Take(), (QStringList{"Stop", "Close"}));
     EXPECT_EQ(log.volumes, (std::vector<int32_t>{533, 267, 0}));
-    EXPECT_TRUE(WaitFor([&] { return log.volumes.size() == 4; }));
+    EXPECT_TRUE(RunUntil([&] { return log.volumes.size() == 4; }));
     EXPECT_EQ(log.volume, 800);
     forms::Unload<frmPresentation>();
     log.volumes.clear();
@@ -215,9 +208,9 @@ TEST_F(AlbumShowSound, FadesRampTheProgramsVolumeAndGiveItBack)
     M().StartShow(1, false, false);
     log.Take();
     Key(Qt::Key_Right);
-    EXPECT_TRUE(WaitFor([&] { return log.calls.contains(QStringLiteral("Close")); }));
+    EXPECT_TRUE(RunUntil([&] { return log.calls.contains(QStringLiteral("Close")); }));
     EXPECT_EQ(log.volumes, std::vector<int32_t>{0});
-    EXPECT_TRUE(WaitFor([&] { return log.volume == 800; }));
+    EXPECT_TRUE(RunUntil([&] { return log.volume == 800; }));
 }
 
 TEST_F(AlbumShowSound, ClosingTheShowDuringAFadeStopsTheSoundAndRestoresTheVolume)
@@ -280,7 +273,7 @@ TEST_F(AlbumShowSound, ARealSoundPlaysAndItsEndIsNoticed)
     shelltest::EditorAlbum().Photos()[1]->SoundFile = wav;
     M().StartShow(1, false, false);
     ASSERT_EQ(Show().PlayingSoundItem(), 1);
-    EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000));
+    EXPECT_TRUE(RunUntil([] { return Show().PlayingSoundItem() == 0; }, 15000));
     EXPECT_EQ(Shown(), 1);
 }
 
@@ -295,7 +288,7 @@ TEST_F(AlbumShowSound, AStepThatStartsARealSoundRunsNoOtherEventMeanwhile)
     ASSERT_TRUE(mediatest::WriteSineWav(wav, 0.6));
     shelltest::EditorAlbum().Photos()[2]->SoundFile = wav;
     M().StartShow(1, false, false);
-    ASSERT_TRUE(WaitFor([] { return Shown() == 1; }));
+    ASSERT_TRUE(RunUntil([] { return Shown() == 1; }));
     bool posted = false;
     QMetaObject::invokeMethod(
         qApp, [&posted] { posted = true; }, Qt::QueuedConnection);
@@ -303,9 +296,9 @@ TEST_F(AlbumShowSound, AStepThatStartsARealSoundRunsNoOtherEventMeanwhile)
     EXPECT_FALSE(posted) << "an event ran inside the step that started the sound";
     EXPECT_EQ(Shown(), 2);
     EXPECT_EQ(Show().PlayingSoundItem(), 2);
-    EXPECT_TRUE(WaitFor([&posted] { return posted; }));
-    EXPECT_TRUE(WaitFor([] { return Show().SoundPlaying(); }, 15000)) << "the sound never played";
-    EXPECT_TRUE(WaitFor([] { return Show().PlayingSoundItem() == 0; }, 15000))
+    EXPECT_TRUE(RunUntil([&posted] { return posted; }));
+    EXPECT_TRUE(RunUntil([] { return Show().SoundPlaying(); }, 15000)) << "the sound never played";
+    EXPECT_TRUE(RunUntil([] { return Show().PlayingSoundItem() == 0; }, 15000))
         << "the sound's end was not noticed";
     EXPECT_EQ(Shown(), 2);
 }

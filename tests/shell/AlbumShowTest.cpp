@@ -11,6 +11,7 @@
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 
 #include <QFile>
 #include <vector>
@@ -387,9 +388,7 @@ TEST_F(AlbumShow, TheIconBarFadesInOverThePhotoAndItsIconsAct)
     const auto fadeIn = [&] {
         move(QPoint(w->width() / 2, w->height() / 2));
         move(icon(6));
-        QDeadlineTimer deadline(3000);
-        while (bar->OSDVisibility < 10 && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        testsupport::RunUntil([&] { return bar->OSDVisibility >= 10; }, 3000);
     };
     // A small movement leaves the pointer hidden; a larger one shows it.
     move(QPoint(100, 100));

@@ -21,16 +21,15 @@
 #include "support/ButtonClick.h"
 #include "support/FakeProgram.h"
 #include "support/ProgramData.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -455,11 +454,7 @@ TEST_F(SettingsDialog, AnEditorBroughtToTheFrontFollowsALibraryMovedByAnother)
     auto bringToFront = [](QWidget* window) {
         window->show();
         window->activateWindow();
-        QElapsedTimer waited;
-        waited.start();
-        while (!window->isActiveWindow() && waited.elapsed() < 5000)
-            forms::DoEvents();
-        return window->isActiveWindow();
+        return testsupport::RunUntil([&] { return window->isActiveWindow(); });
     };
     QWidget elsewhere;
     elsewhere.resize(100, 100);
@@ -545,12 +540,7 @@ TEST_F(SettingsDialog, AnotherFolderOpensThePickerAndACancelLeavesThePersonalLib
         ASSERT_EQ(d.cmbWhere.ListIndex(), 1);
         d.cmbWhere.SetListIndex(2);
         EXPECT_TRUE(d.tmrSearchIn.Enabled());
-        QElapsedTimer wait;
-        wait.start();
-        while (d.tmrSearchIn.Enabled() && wait.elapsed() < 5000) {
-            forms::DoEvents();
-            QThread::msleep(1);
-        }
+        testsupport::RunUntil([&] { return !d.tmrSearchIn.Enabled(); });
         EXPECT_FALSE(d.tmrSearchIn.Enabled());
         ASSERT_EQ(script.Calls().size(), 1u);
         EXPECT_EQ(script.Calls()[0].kind, forms::ScriptedDialogs::Kind::ChooseFolder);

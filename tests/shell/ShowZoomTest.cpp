@@ -12,9 +12,8 @@
 #include "support/EscapeDialogs.h"
 #include "support/MouseAt.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/UndoSteps.h"
-
-#include <QElapsedTimer>
 
 #include <array>
 
@@ -224,10 +223,7 @@ TEST_F(ShowZoom, ComingBackToTheShowBringsTheOpenZoomViewForward)
     QWidget* show = Show().Widget();
     show->activateWindow();
     QWidget* zoom = Zoom().Widget();
-    QElapsedTimer waited;
-    waited.start();
-    while (!zoom->isActiveWindow() && waited.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testsupport::RunUntil([&] { return zoom->isActiveWindow(); }, 3000);
     EXPECT_TRUE(zoom->isActiveWindow());
     EXPECT_TRUE(Zoom().Visible());
     EXPECT_EQ(QApplication::focusWidget(), View().picDest.Widget());

@@ -11,8 +11,10 @@
 #include "showedit/frmSoundCut.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
+#include "support/FocusInput.h"
 #include "support/QuietEditor.h"
 #include "support/RecordingSound.h"
+#include "support/RunUntil.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"
 
@@ -88,7 +90,8 @@ protected:
         testsupport::ClearText(box);
         testsupport::TypeText(box, text);
     }
-    // The file-open dialog answers with file; the how-to-take dialog with
+    // "Auswählen..." clicked as the window system hands a click on: the
+    // file-open dialog answers with file; the how-to-take dialog with
     // option 1 (link) or 2 (copy), 0 cancels it.
     void Choose(frmSound& dialog, const QString& file, int option)
     {
@@ -102,7 +105,8 @@ protected:
             setuptest::Click(option == 1 ? ask.Option1 : ask.Option2);
             ClickButton(ask.Command1);
         };
-        ClickButton(dialog.Command1);
+        QWidget* choose = dialog.Command1.Face().Widget();
+        testsupport::ClickWhereSeen(choose, choose->rect().center());
         frmAddPhotos::ScriptedUser = nullptr;
     }
 
@@ -111,15 +115,6 @@ protected:
     testsupport::SoundLog log_;
     QString albums_, photos_;
 };
-
-// Lets the dialog's status timer run until the condition holds (a few
-// seconds at most, for a loaded machine).
-template <typename F> void WaitUntil(F condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 } // namespace
 
@@ -238,6 +233,31 @@ TEST_F(SoundDialogs, AChosenFileIsLinkedOrCopiedUnderAFreeName)
                              "*.mp3;*.wav;*.mid;*.rmi;*.wma|Alle Dateien (*.*)|*.*"));
 }
 
+// Back from "Auswählen...", Return presses OK, the button with the default
+// frame, not the chooser's button the mouse pressed last.
+TEST_F(SoundDialogs, ReturnAfterChoosingAFileIsOk)
+{
+    const QString file = MakeFile(testsupport::HomeDir() + QStringLiteral("/Musik/lied.mp3"));
+    bool closed = false;
+    Open([&](frmSound& d) {
+        Choose(d, file, 1);
+        ASSERT_EQ(d.txtFile.Text(), file);
+        // Should Return go to the chooser again, it is cancelled at once.
+        dialogs_.file.clear();
+        frmAddPhotos::ScriptedUser = [](frmAddPhotos& ask) { ClickButton(ask.Command2); };
+        testsupport::GiveKeyboardTo(d.Widget());
+        ASSERT_EQ(QApplication::focusWidget(), d.Command1.Face().Widget())
+            << "the click left the keyboard elsewhere";
+        testsupport::KeyWhereFocused(Qt::Key_Return);
+        frmAddPhotos::ScriptedUser = nullptr;
+        closed = !d.Loaded();
+    });
+    EXPECT_TRUE(closed) << "Return did not close the dialog";
+    EXPECT_EQ(dialogs_.requests.size(), 1) << "Return opened the file chooser again";
+    EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->SoundFile, file);
+    EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
+}
+
 TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)
 {
     log_.length = 60000;
@@ -342,7 +362,7 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         ClickButton(cut.cmdPlayPart);
         EXPECT_EQ(log_.Take(), QStringList{QStringLiteral("Play 10000-20000")});
         log_.position = 12500;
-        WaitUntil([&] { return cut.Slide.Value() == 12500; });
+        testsupport::RunUntil([&] { return cut.Slide.Value() == 12500; });
         EXPECT_EQ(cut.Slide.Value(), 12500);
         EXPECT_EQ(cut.lblTimePos.Caption(), QStringLiteral("12500 ms"));
         EXPECT_FALSE(cut.cmdPlay.Enabled());
@@ -368,7 +388,7 @@ TEST_F(SoundDialogs, TheTrimmingDialogPlaysFromTheSliderAndFollowsThePlayer)
         // right end starts from the beginning.
         static_cast<testsupport::RecordingSound*>(log_.device)->EndByItself();
         log_.position = 60000;
-        WaitUntil([&] { return cut.cmdPlay.Enabled(); });
+        testsupport::RunUntil([&] { return cut.cmdPlay.Enabled(); });
         EXPECT_TRUE(cut.cmdPlay.Enabled());
         EXPECT_FALSE(cut.cmdStop.Enabled());
         EXPECT_EQ(cut.Slide.Value(), 60000);

@@ -21,6 +21,7 @@
 #include "support/FakeProgram.h"
 #include "support/ProductIcon.h"
 #include "support/ProgramData.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -260,10 +260,7 @@ TEST_F(EditorStart, FirstRunAskingForTheIntroductionStartsItsTimer)
     ASSERT_EQ(welcomeShown, 1);
     // The introduction opens once, shortly after start-up.
     const QString marker = program + QStringLiteral("manuo.args");
-    for (int i = 0; i < 300 && !QFile::exists(marker); ++i) {
-        forms::DoEvents();
-        QThread::msleep(10);
-    }
+    testsupport::RunUntil([&] { return QFile::exists(marker); });
     EXPECT_EQ(testsupport::TakeRecordedArguments(program + QStringLiteral("manuo")), QStringList{"welcome"});
     EXPECT_FALSE(forms::Instance<frmMain>().tmrShowIntro.Enabled());
 }

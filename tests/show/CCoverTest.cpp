@@ -4,12 +4,12 @@
 #include "core/CPhoto.h"
 #include "core/modKorviGlobals.h"
 #include "platform/forms/PictureBox.h"
+#include "support/RunUntil.h"
 #include "support/TestHome.h"
 #include "support/TopDownBmp.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -214,9 +214,8 @@ TEST_F(Cover, AFirstPhotoThatIsLargeOrOfUnknownSizeIsReadOnAWorker)
         bool arrived = false;
         cover.Load(QStringLiteral("FirstWhite"), photo.get(), {}, [&] { arrived = true; });
         EXPECT_EQ(cover.PictureComing(), c.onWorker);
-        QDeadlineTimer deadline(60000);
-        while (c.onWorker && !arrived && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (c.onWorker)
+            testsupport::RunUntil([&] { return arrived; }, 60000);
         EXPECT_EQ(arrived, c.onWorker);
         EXPECT_FALSE(cover.PictureComing());
         ASSERT_NE(cover.Pic, nullptr);

@@ -17,17 +17,16 @@
 #include "support/FocusInput.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
+#include "support/RunUntil.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
@@ -509,8 +508,7 @@ TEST_F(PageView, ALargePhotoIsDrawnIntoItsCellWhenItArrives)
     const auto shown = [&] { return QColor(view.WindowPicture().Surface().pixel(middle)); };
     EXPECT_EQ(shown(), QColor(204, 204, 204)) << "the box, while the photo is on its way";
     gdi::WaitForBackgroundPictures();
-    for (int n = 0; n < 100 && shown() != QColor(220, 0, 0); ++n)
-        QApplication::processEvents();
+    testsupport::RunUntil([&] { return shown() == QColor(220, 0, 0); });
     EXPECT_EQ(shown(), QColor(220, 0, 0));
 }
 
@@ -615,10 +613,7 @@ TEST_F(PageView, PointersFollowTheMouseAndHide)
     // Resting hides the pointer; the first move only notes where it is, and a
     // move of 20 pixels from there brings it back.
     view.tmrHideMouse.SetInterval(5);
-    for (QDeadlineTimer deadline(2000); view.CursorKind() != 3 && !deadline.hasExpired();) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    testsupport::RunUntil([&] { return view.CursorKind() == 3; }, 2000);
     EXPECT_EQ(view.CursorKind(), 3);
     const QPoint rest(view.TurnBackX() + 100, y + 100);
     Mouse(QEvent::MouseMove, rest);
@@ -678,7 +673,7 @@ TEST_F(PageView, AVideoOpensWhileKeysAct)
             EXPECT_EQ(Shown(), 2) << "the key waited for the video";
             EXPECT_FALSE(view.VidPlayer.Opening());
             EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
-            testsupport::RunUntil([] { return false; }, 1500);
+            testsupport::RunFor(1500);
             EXPECT_EQ(view.VideoPhotoIndex(), 0) << "a video given up came after all";
             EXPECT_FALSE(view.VidPlayer.Face.Visible());
         } else {

@@ -14,11 +14,11 @@
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
 #include "support/FocusInput.h"
+#include "support/RunUntil.h"
 #include "support/ShowStepping.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -153,7 +153,7 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
         << "opened, with its still, while the photo shows";
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
     clock_.Advance(50);
-    videotest::RunUntil([] { return false; }, 300);
+    testsupport::RunFor(300);
     ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
     EXPECT_EQ(show.ActivePhoto, 1);
     EXPECT_FALSE(v.IsVideo);
@@ -198,7 +198,7 @@ TEST_F(ShowSteps, AStepFromAPhotoStartsFromItsPictureWhileTheNextVideoWaits)
         ASSERT_TRUE(
             videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); }, 5000))
             << "the video after the photo was not opened ahead";
-        videotest::RunUntil([] { return false; }, 200);
+        testsupport::RunFor(200);
         ASSERT_EQ(show.ActivePhoto, 2);
         ASSERT_FALSE(v.IsVideo);
 
@@ -336,12 +336,16 @@ TEST_F(ShowSteps, AVideoEndingWhileItLoadsIsShownInItsTurn)
     // The item is noted before every event, so a short video that comes
     // and goes within one round of events is seen however busy the machine is.
     EventWatch watch(note);
-    QDeadlineTimer deadline(20000);
-    while (forms::IsLoaded<frmPresentation>() && !deadline.hasExpired()) {
-        note();
-        clock_.Advance(0.1);
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    // Each round notes the item on show and moves the clock on.
+    testsupport::RunUntil(
+        [&] {
+            if (!forms::IsLoaded<frmPresentation>())
+                return true;
+            note();
+            clock_.Advance(0.1);
+            return false;
+        },
+        20000);
     EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "the show ends after its last item";
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
 }

@@ -3,8 +3,9 @@
 // a click goes to the widget under the pointer, which takes the focus as its
 // focus policy says, and a key goes to the widget that has the focus, never
 // straight to the handler a test expects.
+#include "support/RunUntil.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPoint>
 #include <QPointer>
@@ -49,10 +50,7 @@ inline void KeyWhereFocused(int key, Qt::KeyboardModifiers mods = Qt::NoModifier
 inline void GiveKeyboardTo(QWidget* window)
 {
     window->activateWindow();
-    QElapsedTimer waited;
-    waited.start();
-    while (QApplication::activeWindow() != window && waited.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    RunUntil([&] { return QApplication::activeWindow() == window; }, 5000);
 }
 
 } // namespace testsupport

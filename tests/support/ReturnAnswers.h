@@ -4,6 +4,7 @@
 // and that button's answer is the answer. Each prompt is kept with the
 // answer of the box's default button. Other dialogs go as scripted.
 #include "platform/forms/Dialogs.h"
+#include "support/RunUntil.h"
 #include "support/WidgetInput.h"
 
 #include <QAbstractButton>
@@ -29,8 +30,7 @@ public:
         QWidget* focus = box->focusWidget() ? box->focusWidget() : box.get();
         PressKey(focus, Qt::Key_Return);
         // The button shows itself pressed for a moment before it answers.
-        for (int i = 0; i < 100 && !box->clickedButton(); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        RunUntil([&] { return box->clickedButton() != nullptr; });
         QAbstractButton* clicked = box->clickedButton();
         return clicked ? clicked->property("answer").toInt() : 0;
     }

@@ -46,3 +46,26 @@ probe_album() {
         printf '</Photos>\n'
     } >"$work/Alben/Probe.kvb"
 }
+
+# film_album <work folder> <lines for each item> <frames> <frames a second>:
+# the album Alben/Film.kvb of a photo "Vorher", a video "Film" of a ball
+# moving at its own size of 320 x 240, as cameras write it (motion JPEG in
+# AVI) with that many frames, and a photo "Nachher".
+film_album() {
+    local work=$1 extra=$2 frames=$3 rate=$4 film=$1/Alben/Film_Photos
+    mkdir -p "$film"
+    gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+        jpegenc ! filesink location="$film/vorher.jpg" || return 1
+    gst-launch-1.0 -q videotestsrc pattern=ball num-buffers="$frames" ! \
+        video/x-raw,width=320,height=240,framerate="$rate"/1 ! jpegenc ! avimux ! filesink location="$film/film.avi" ||
+        return 1
+    gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
+        jpegenc ! filesink location="$film/nachher.jpg" || return 1
+    {
+        printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
+        printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n%s  Animation=0\n </Photo>\n' "$extra"
+        printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n%s  Animation=0\n </Photo>\n' "$extra"
+        printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n%s  Animation=0\n </Photo>\n' "$extra"
+        printf '</Photos>\n'
+    } >"$work/Alben/Film.kvb"
+}

@@ -126,14 +126,18 @@ shown_window() { # <title>
     done
     return 1
 }
+# asked_window <title> <what> <to do>: the id of the shown window <title> in
+# $asked, or a failure saying there is no such window to do that with.
+asked_window() {
+    asked=$(shown_window "$1") && return 0
+    fail "no window \"$1\" ($2) to $3"
+    return 1
+}
 # The window manager's allowed actions for the window (where it names them).
 no_maximise() { # <title> <what>
-    local id actions
-    id=$(shown_window "$1") || {
-        fail "no window \"$1\" ($2) to ask the window manager about"
-        return
-    }
-    actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    local actions
+    asked_window "$1" "$2" "ask the window manager about" || return
+    actions=$(xprop -id "$asked" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
     case $actions in
     *MAXIMIZE*) fail "$2 can be maximised: $actions" ;;
     esac
@@ -141,25 +145,18 @@ no_maximise() { # <title> <what>
 # WM_NORMAL_HINTS as xprop prints them: "program specified minimum size: W
 # by H" and the same for the maximum; the window's inner size.
 keeps_size() { # <title> <what>
-    local id hints least most size
-    id=$(shown_window "$1") || {
-        fail "no window \"$1\" ($2) to ask for its size hints"
-        return
-    }
-    hints=$(xprop -id "$id" WM_NORMAL_HINTS 2>/dev/null)
+    local hints least most size
+    asked_window "$1" "$2" "ask for its size hints" || return
+    hints=$(xprop -id "$asked" WM_NORMAL_HINTS 2>/dev/null)
     least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
     most=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
-    size=$(xwininfo -id "$id" 2>/dev/null | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}')
+    size=$(xwininfo -id "$asked" 2>/dev/null | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h}')
     [ -n "$least" ] && [ "$least" = "$most" ] && [ "$least" = "$size" ] ||
         fail "$2 ($size) may change its size: its size hints say $(tr '\n' ';' <<<"$hints")"
 }
 has_icon() { # <title> <what>
-    local id
-    id=$(shown_window "$1") || {
-        fail "no window \"$1\" ($2) to ask for its icon"
-        return
-    }
-    xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL) = " ||
+    asked_window "$1" "$2" "ask for its icon" || return
+    xprop -id "$asked" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL) = " ||
         fail "$2 carries no icon of its own: the window manager shows its default"
 }
 
@@ -175,12 +172,9 @@ transient_for() { # <title> <owner's title>
 }
 
 out_of_taskbar() { # <title> <what>
-    local id states
-    id=$(shown_window "$1") || {
-        fail "no window \"$1\" ($2) to ask for its states"
-        return
-    }
-    states=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)
+    local states
+    asked_window "$1" "$2" "ask for its states" || return
+    states=$(xprop -id "$asked" _NET_WM_STATE 2>/dev/null)
     case $states in
     *_NET_WM_STATE_SKIP_TASKBAR*) ;;
     *) fail "$2 does not ask to stay out of the task bar: ${states:-no _NET_WM_STATE}" ;;

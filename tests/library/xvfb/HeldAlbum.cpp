@@ -38,6 +38,7 @@
 #include "support/Editor.h"
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
+#include "support/RunUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,11 +174,7 @@ int main(int argc, char** argv)
             return Fail("the album did not close");
         shelves.ClickNode(path);
         // The shelf slides in.
-        for (int n = 0; n < 1000 && QDir(main.Library().ShelfFolder()) != QDir(path); ++n) {
-            forms::DoEvents();
-            QThread::msleep(10);
-        }
-        if (QDir(main.Library().ShelfFolder()) != QDir(path))
+        if (!testsupport::RunUntil([&] { return QDir(main.Library().ShelfFolder()) == QDir(path); }))
             return Fail("the shelf was not shown");
         dialogs.chosen = name;
         main.ImportAlbum();

@@ -62,7 +62,23 @@ unchanged() { # <what>
     [ -z "$(ls -A "$trash" 2>/dev/null)" ] || fail "$1: something went into the trash: $(ls -laR "$trash")"
 }
 
-# Waits until the editor <pid>, while it runs, printed <word> into <file>.
+# Waits until the editor <pid>, while it runs, printed <word> into <file>.# The second editor does <what> (on <path>, with <name> where one is given):
+# it ends well, says <told> and leaves the first editor's album as it was.
+second_editor_refuses() { # <what> <path> <name> <told> <what it has to say>
+    local code
+    "$helper" "$1" "$build/bin" "$spanien" "$2" ${3:+"$3"} >"$WORK/work.out" 2>>"$WORK/helper.log"
+    code=$?
+    [ $code = 0 ] || fail "$1: the second editor ended with $code"
+    grep -qF "$4" "$WORK/work.out" || fail "$1: the second editor did not say $5: $(cat "$WORK/work.out")"
+    unchanged "$1"
+}
+# The first editor, still holding its album, is ended.
+first_editor_ends() { # <pid>
+    kill -0 "$1" 2>/dev/null || fail "the first editor ended"
+    kill -KILL "$1"
+    wait "$1" 2>/dev/null
+}
+
 prints() { # <pid> <file> <word>
     for i in $(seq 600); do
         grep -q "$3" "$2" && return 0
@@ -107,18 +123,12 @@ for work in "export:$shelf:Italien" "import:$shelf:$HOME/Import/Italien.kvb" \
     "deleteshelf:$library/Reisen:" "renameshelf:$library/Reisen:Ferien" "movelibrary:$library:$HOME/Neu"; do
     IFS=: read -r what path name <<<"$work"
     echo "held: $what"
-    "$helper" "$what" "$build/bin" "$spanien" "$path" $name >"$WORK/work.out" 2>>"$WORK/helper.log"
-    code=$?
-    [ $code = 0 ] || fail "$what: the second editor ended with $code"
-    grep -qF "ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet." "$WORK/work.out" ||
-        fail "$what: the second editor did not say the album is open elsewhere: $(cat "$WORK/work.out")"
-    unchanged "$what"
+    second_editor_refuses "$what" "$path" "$name" "ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet." \
+        "the album is open elsewhere"
     [ -e "$HOME/Neu" ] && fail "$what: the new library folder was made"
     [ -d "$library/Ferien" ] && fail "$what: the shelf was renamed"
 done
-kill -0 $holder 2>/dev/null || fail "the first editor ended"
-kill -KILL $holder
-wait $holder 2>/dev/null
+first_editor_ends $holder
 
 # A first editor makes a new album "Spanien" on the shelf of "Italien" and
 # saves nothing yet: only its lock file is there. A second editor neither
@@ -132,12 +142,7 @@ for work in "renamealbum:$italien:Spanien:ist bereits ein Album mit dem angegebe
     "dropbook:$shelf::ist bereits in einem anderen Fenster von Tesmo Korvi geöffnet."; do
     IFS=: read -r what path name told <<<"$work"
     echo "held: $what onto the new album's name"
-    "$helper" "$what" "$build/bin" "$spanien" "$path" $name >"$WORK/work.out" 2>>"$WORK/helper.log"
-    code=$?
-    [ $code = 0 ] || fail "$what: the second editor ended with $code"
-    grep -qF "$told" "$WORK/work.out" ||
-        fail "$what: the second editor did not say the name is taken: $(cat "$WORK/work.out")"
-    unchanged "$what"
+    second_editor_refuses "$what" "$path" "$name" "$told" "the name is taken"
     [ -e "$shelf/Spanien.kvb" ] && fail "$what: an album took the new album's name"
     cmp -s "$spanien" "$WORK/Spanien.kvb" && diff -r "$library/Spanien_Photos" "$WORK/Spanien_Photos" >/dev/null ||
         fail "$what: the dragged album changed"
@@ -147,8 +152,6 @@ for work in "renamealbum:$italien:Spanien:ist bereits ein Album mit dem angegebe
     [ -e "$spanien" ] || cp -a "$WORK/Spanien.kvb" "$spanien"
     [ -d "$library/Spanien_Photos" ] || cp -a "$WORK/Spanien_Photos" "$library/"
 done
-kill -0 $maker 2>/dev/null || fail "the first editor ended"
-kill -KILL $maker
-wait $maker 2>/dev/null
+first_editor_ends $maker
 [ $failed = 0 ] || cat "$WORK/helper.log" >&2
 exit $failed

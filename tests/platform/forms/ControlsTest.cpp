@@ -7,6 +7,7 @@
 #include "platform/forms/TreeView.h"
 #include "support/FileDrag.h"
 #include "support/LabelDrawing.h"
+#include "support/RunUntil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -307,29 +307,20 @@ TEST(Timer, FiresAtItsIntervalAndStopsAtZero)
     tmr.OnTimer = [&] { ++ticks; };
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 220) {
-        DoEvents();
-        QThread::msleep(1);
-    }
+    testsupport::RunFor(220);
     EXPECT_GE(ticks, 5);
     EXPECT_LE(ticks, 12);
     tmr.SetInterval(0);
     EXPECT_TRUE(tmr.Enabled());
     const int stopped = ticks;
     clock.restart();
-    while (clock.elapsed() < 80) {
-        DoEvents();
-        QThread::msleep(1);
-    }
+    testsupport::RunFor(80);
     EXPECT_EQ(ticks, stopped);
     // Disabled with an interval: no ticks either.
     tmr.SetEnabled(false);
     tmr.SetInterval(5);
     clock.restart();
-    while (clock.elapsed() < 50) {
-        DoEvents();
-        QThread::msleep(1);
-    }
+    testsupport::RunFor(50);
     EXPECT_EQ(ticks, stopped);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/forms/Dialogs.h"
 #include "core/QStringPrint.h"
+#include "support/RunUntil.h"
 #include "support/WidgetInput.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -240,10 +240,7 @@ TEST(Dialogs, JAndNAnswerAQuestion)
         box->show();
         testsupport::PressKey(box->defaultButton(), c.key);
         // The button shows itself pressed for a moment before it answers.
-        for (int i = 0; i < 50 && !box->clickedButton(); ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
+        testsupport::RunUntil([&] { return box->clickedButton() != nullptr; });
         QAbstractButton* clicked = box->clickedButton();
         EXPECT_EQ(clicked ? clicked->property("answer").toInt() : 0, c.answer);
     }

@@ -4,16 +4,15 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 #include "support/MouseAt.h"
+#include "support/RunUntil.h"
 
 #include <QAbstractButton>
-#include <QDeadlineTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -117,9 +116,7 @@ TEST(Form, AWindowAskedToCloseWhileWorkRunsAsideClosesAfterIt)
     });
     loadedAfterWork = form.Loaded();
     EXPECT_TRUE(loadedAfterWork) << "not while the work ran";
-    QDeadlineTimer deadline(5000);
-    while (form.Loaded() && !deadline.hasExpired())
-        QCoreApplication::processEvents();
+    testsupport::RunUntil([&] { return !form.Loaded(); });
     EXPECT_FALSE(form.Loaded());
     EXPECT_EQ(form.log, (QStringList{"Load", "QueryUnload 0", "Unload"}));
 }
@@ -186,10 +183,7 @@ TEST(Form, UnloadingAnInstanceFromItsOwnHandlerIsSafe)
     EXPECT_EQ(RecForm::destroyed, 0);
     button.SetContainer(nullptr);
     // Destroyed soon after the handler ended.
-    for (int i = 0; i < 100 && RecForm::destroyed == 0; ++i) {
-        DoEvents();
-        QThread::msleep(2);
-    }
+    testsupport::RunUntil([] { return RecForm::destroyed != 0; });
     EXPECT_EQ(RecForm::destroyed, 1);
 }
 
@@ -274,10 +268,7 @@ TEST(Form, HandlersThatThrowDoNotEndTheProgram)
         ++ticks;
         throw std::runtime_error("tick failed");
     };
-    for (int i = 0; i < 200 && ticks < 2; ++i) {
-        DoEvents();
-        QThread::msleep(2);
-    }
+    testsupport::RunUntil([&] { return ticks >= 2; });
     EXPECT_GE(ticks, 2);
     form.Move(0, 0, 200, 150);
     DoEvents();
@@ -285,10 +276,7 @@ TEST(Form, HandlersThatThrowDoNotEndTheProgram)
     timer.OnTimer = [&] { ++ticks; };
     form.Unload();
     const int before = ticks;
-    for (int i = 0; i < 20; ++i) {
-        DoEvents();
-        QThread::msleep(2);
-    }
+    testsupport::RunFor(50);
     EXPECT_EQ(ticks, before);
 }
 

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,14 +19,10 @@ using media::Mode;
 using media::OpenResult;
 using media::Player;
 using media::TimeFormat;
+using testsupport::RunFor;
 using testsupport::RunUntil;
 
 namespace {
-
-void RunFor(int ms)
-{
-    RunUntil([] { return false; }, ms);
-}
 
 class PlayerTest : public testing::Test {
 protected:
@@ -331,7 +326,7 @@ TEST_F(PlayerTest, BeginOpenReturnsAtOnceAndTellsItsOutcomeLater)
     ASSERT_EQ(player.BeginOpen(wav), OpenResult::Ok);
     player.Close();
     EXPECT_FALSE(player.Opening());
-    RunUntil([] { return false; }, 500);
+    RunFor(500);
     EXPECT_TRUE(outcomes.empty()) << "a closed open still told its outcome";
     EXPECT_FALSE(player.IsOpen());
 }

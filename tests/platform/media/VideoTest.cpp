@@ -134,7 +134,7 @@ TEST(Video, AnEndLeftFromTheLastPlayDoesNotEndTheNextOne)
         EXPECT_EQ(player.GetMode(), Mode::Playing);
         ASSERT_TRUE(RunUntil([&] { return done > 0; }, 5000));
         EXPECT_GE(took.elapsed(), c.minimumMs);
-        RunUntil([] { return false; }, 100);
+        testsupport::RunFor(100);
         EXPECT_EQ(done, 1);
         EXPECT_EQ(player.Position(), 25);
         EXPECT_FALSE(reds.empty()) << "the next play shows its frames";

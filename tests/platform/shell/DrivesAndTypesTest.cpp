@@ -1,9 +1,9 @@
 #include "platform/shell/Drives.h"
 #include "platform/shell/FileTypes.h"
+#include "support/RunUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -95,10 +95,7 @@ TEST(Drives, RemovableDrivesComeFromTheSourceOnAWorkerThread)
     QList<Drive> answer;
     auto alive = std::make_shared<int>(0);
     ASSERT_TRUE(RequestRemovableDrives(alive, [&](const QList<Drive>& found) { answer = found; }));
-    QElapsedTimer t;
-    t.start();
-    while (RemovableDrivesPending() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testsupport::RunUntil([] { return !RemovableDrivesPending(); });
     ASSERT_EQ(answer.size(), 1);
     EXPECT_EQ(answer[0].root, card.root);
     EXPECT_NE(askedOn, window);
@@ -106,8 +103,7 @@ TEST(Drives, RemovableDrivesComeFromTheSourceOnAWorkerThread)
     // An asker that is gone gets no answer; the next question can go out.
     bool called = false;
     ASSERT_TRUE(RequestRemovableDrives(std::make_shared<int>(0), [&](const QList<Drive>&) { called = true; }));
-    while (RemovableDrivesPending() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testsupport::RunUntil([] { return !RemovableDrivesPending(); });
     EXPECT_FALSE(called);
     SetRemovableDriveSource(nullptr);
 }

@@ -1,8 +1,8 @@
 #include "platform/sys/ScreenSaver.h"
+#include "support/RunUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDeadlineTimer>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
@@ -98,12 +98,7 @@ TEST(ScreenSaver, TalksToTheServiceOncePerOuterInhibit)
         sys::UseScreenSaverBus(client);
         // The service's answer arrives through the event loop: the caller
         // never waits for it.
-        const auto answered = [] {
-            QDeadlineTimer deadline(10000);
-            while (!sys::ScreenSaverInhibitedOnBus() && !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            return sys::ScreenSaverInhibitedOnBus();
-        };
+        const auto answered = [] { return testsupport::RunUntil(sys::ScreenSaverInhibitedOnBus); };
         sys::InhibitScreenSaver(QStringLiteral("Diashow"));
         EXPECT_TRUE(answered());
         sys::InhibitScreenSaver(QStringLiteral("Seitenansicht"));
@@ -120,9 +115,7 @@ TEST(ScreenSaver, TalksToTheServiceOncePerOuterInhibit)
         sys::InhibitScreenSaver(QStringLiteral("Diashow"));
         EXPECT_FALSE(sys::ScreenSaverInhibitedOnBus()) << "asked, not waited for";
         sys::ReleaseScreenSaver();
-        QDeadlineTimer deadline(10000);
-        while (fake.Calls().size() < 4 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testsupport::RunUntil([&] { return fake.Calls().size() >= 4; });
         EXPECT_EQ(Joined(fake.Calls()),
                   "Inhibit app Diashow | UnInhibit 4711 | Inhibit app Diashow | UnInhibit 4711");
         EXPECT_FALSE(sys::ScreenSaverInhibitedOnBus());

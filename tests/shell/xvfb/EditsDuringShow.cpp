@@ -27,15 +27,18 @@
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/TestClips.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QWidget>
 #include <cstdio>
+
+using testsupport::RunFor;
+using testsupport::RunUntil;
 
 namespace {
 
@@ -49,23 +52,6 @@ void Check(bool ok, const char* what)
     }
 }
 
-// Lets the program run for a while, as the user waits.
-void Wait(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// Waits until a condition holds, for at most some seconds.
-template <typename F> bool WaitFor(F condition, int ms = 8000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 // A key press and release at the widget that has the keyboard (or the one given).
 void Key(QWidget* fallback, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
          const QString& text = QString())
@@ -76,7 +62,7 @@ void Key(QWidget* fallback, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     if (QApplication::focusWidget())
         QApplication::sendEvent(QApplication::focusWidget(), &release);
-    Wait(300);
+    RunFor(300);
 }
 
 void Shoot(forms::Form& form, const QString& folder, const char* name)
@@ -126,22 +112,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "show_edits_under_xvfb: the sample album did not open\n");
         return 1;
     }
-    Wait(1500);
+    RunFor(1500);
     main.SetFocus();
-    Wait(300);
+    RunFor(300);
     QWidget* mainWidget = main.Widget();
     Key(mainWidget, Qt::Key_F6);
     Check(main.EditMode, "F6 did not open the edit mode");
-    Wait(1500);
+    RunFor(1500);
     Key(mainWidget, Qt::Key_F5, Qt::ShiftModifier);
-    if (!WaitFor([] {
+    if (!RunUntil([] {
             return forms::IsLoaded<frmPresentation>() && forms::Instance<frmPresentation>().ActivePhoto == 1;
         })) {
         std::fprintf(stderr, "show_edits_under_xvfb: Shift+F5 started no show\n");
         return 1;
     }
     frmPresentation& show = forms::Instance<frmPresentation>();
-    Wait(1500);
+    RunFor(1500);
     const auto photo = shelltest::EditorAlbum().PhotoAt(1);
     const int32_t arc = photo->Arc;
     QWidget* surface = show.Viewer.UserControl.Widget();
@@ -149,24 +135,24 @@ int main(int argc, char** argv)
     Check(photo->Arc == (arc + 90) % 360, "R did not turn the photo");
 
     Key(surface, Qt::Key_C);
-    Check(WaitFor([] { return forms::IsLoaded<frmShowZoom>() && forms::IsLoaded<frmPresCut>(); }),
+    Check(RunUntil([] { return forms::IsLoaded<frmShowZoom>() && forms::IsLoaded<frmPresCut>(); }),
           "C opened no cut view");
     if (forms::IsLoaded<frmShowZoom>()) {
         frmShowZoom& zoom = forms::Instance<frmShowZoom>();
-        Wait(800);
+        RunFor(800);
         testsupport::ClickButton(forms::Instance<frmPresCut>().ctlButton2);
-        Wait(500);
+        RunFor(500);
         Shoot(zoom, shots, "show-edits-cut-view");
         Shoot(forms::Instance<frmPresCut>(), shots, "show-edits-cut-tools");
         Key(zoom.picView->picDest.Widget(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        Check(WaitFor([] { return !forms::IsLoaded<frmShowZoom>(); }), "Enter did not close the cut view");
+        Check(RunUntil([] { return !forms::IsLoaded<frmShowZoom>(); }), "Enter did not close the cut view");
     }
     const bool cut = photo->LeftCut + photo->TopCut + photo->RightCut + photo->BottomCut > 0;
     Check(cut, "the cut view stored no cut");
-    Check(WaitFor([&] { return show.Visible(); }), "the show did not come back after the cut view");
+    Check(RunUntil([&] { return show.Visible(); }), "the show did not come back after the cut view");
     Key(surface, Qt::Key_Escape);
-    Check(WaitFor([] { return !forms::IsLoaded<frmPresentation>(); }), "Esc did not end the show");
-    Wait(800);
+    Check(RunUntil([] { return !forms::IsLoaded<frmPresentation>(); }), "Esc did not end the show");
+    RunFor(800);
 
     // Kept after the show: in the album and in its file.
     Check(photo->Arc == (arc + 90) % 360 && cut, "the edits were lost when the show ended");
@@ -185,11 +171,11 @@ int main(int argc, char** argv)
     Check(undo != 0, "the edit bar offers no undo");
     if (undo != 0) {
         testsupport::ClickBarObject(main.AlbEditBar, undo);
-        Wait(500);
+        RunFor(500);
         Check(photo->LeftCut + photo->TopCut + photo->RightCut + photo->BottomCut == 0 && photo->Arc != arc,
               "one undo did not take back exactly the cut");
         testsupport::ClickBarObject(main.AlbEditBar, undo);
-        Wait(500);
+        RunFor(500);
         Check(photo->Arc == arc, "one more undo did not take back the turn");
     }
 
@@ -202,11 +188,11 @@ int main(int argc, char** argv)
     photo->SoundEnd = 800;
     frmSound::ScriptedUser = [&](frmSound& sound) {
         sound.Show();
-        Wait(500);
+        RunFor(500);
         Shoot(sound, shots, "show-edits-sound-dialog");
         frmSoundCut::ScriptedUser = [&](frmSoundCut& trim) {
             trim.Show();
-            Wait(500);
+            RunFor(500);
             Shoot(trim, shots, "show-edits-sound-cut");
         };
         testsupport::ClickButton(sound.Command2);

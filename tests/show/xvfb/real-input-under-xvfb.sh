@@ -30,21 +30,8 @@ if [ "${2:-}" != --inside ]; then
         # A photo, a four-second video (a ball moving, as cameras write it:
         # motion JPEG in AVI) and a photo, each stepping on by itself: the photos
         # after a second, the video at its end.
+        film_album "$WORK" $'  AutoShowNext=1\n' 100 25 || exit 1
         film=$WORK/Alben/Film_Photos
-        mkdir -p "$film"
-        gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-            jpegenc ! filesink location="$film/vorher.jpg" || exit 1
-        gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=100 ! video/x-raw,width=320,height=240,framerate=25/1 ! \
-            jpegenc ! avimux ! filesink location="$film/film.avi" || exit 1
-        gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-            jpegenc ! filesink location="$film/nachher.jpg" || exit 1
-        {
-            printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n<Photos>\n'
-            printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-            printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-            printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  AutoShowNext=1\n  Animation=0\n </Photo>\n'
-            printf '</Photos>\n'
-        } >"$WORK/Alben/Film.kvb"
         # Two photos and, last, a large H.264 video: End goes onto a video that
         # was not opened ahead.
         last=$WORK/Alben/Schluss_Photos

@@ -31,27 +31,13 @@ if [ "${2:-}" != --inside ]; then
         # A photo, a video of a minute (a ball moving at its own size of
         # 320 x 240, as cameras write it: motion JPEG in AVI) and a photo,
         # each staying until the user steps on.
-        local film=$WORK/Alben/Film_Photos name
-        mkdir -p "$film"
-        gst-launch-1.0 -q videotestsrc pattern=smpte num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-            jpegenc ! filesink location="$film/vorher.jpg" || return 1
-        gst-launch-1.0 -q videotestsrc pattern=ball num-buffers=600 ! video/x-raw,width=320,height=240,framerate=10/1 ! \
-            jpegenc ! avimux ! filesink location="$film/film.avi" || return 1
-        gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! video/x-raw,width=1600,height=1200 ! \
-            jpegenc ! filesink location="$film/nachher.jpg" || return 1
-        {
-            printf '<Header>\n Version=3.0\n Caption=Film\n Cover=Default\n DefPath=<AlbumPhotosPath>\n</Header>\n'
-            printf '<Photos>\n'
-            printf ' <Photo>\n  Caption=Vorher\n  FileName=<AlbumPhotosPath>\\vorher.jpg\n  Animation=0\n </Photo>\n'
-            printf ' <Photo>\n  Caption=Film\n  FileName=<AlbumPhotosPath>\\film.avi\n  ItemType=1\n  Animation=0\n </Photo>\n'
-            printf ' <Photo>\n  Caption=Nachher\n  FileName=<AlbumPhotosPath>\\nachher.jpg\n  Animation=0\n </Photo>\n'
-            printf '</Photos>\n'
-        } >"$WORK/Alben/Film.kvb"
+        local name
+        film_album "$WORK" "" 600 10 || return 1
         # The sample album as a viewer album, its video (the last item)
         # lasting the minute too. The export runs in a home of its own.
         (export_viewer_album "$build" Gartenjahr "$WORK/viewer") || return 1
         for name in "$WORK"/viewer/Gartenjahr_Photos/*.avi; do
-            cp "$film/film.avi" "$name" || return 1
+            cp "$WORK/Alben/Film_Photos/film.avi" "$name" || return 1
         done
     }
     sample_screen "$build" sample_additions
