@@ -10,12 +10,16 @@
 #include "library/LibraryPage.h"
 #include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/PathInfo.h"
+#include "shell/frmEmpty.h"
+#include "support/BarMouse.h"
 #include "support/ButtonClick.h"
+#include "support/ProgramData.h"
 #include "support/QuietEditor.h"
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
 
 #include <QImage>
+#include <QMenu>
 #include <sys/mount.h>
 #include <cerrno>
 #include <functional>
@@ -475,6 +479,54 @@ TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
                                  "100000; 1 weitere haben darin keinen Platz mehr."));
     }
     EXPECT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
+
+    // The current photo duplicated through the add button's menu ("Mehr",
+    // "Aktuelles Photo duplizieren"): refused the same way, nothing changed.
+    const QString savedAppPath = modKorvi::AppPath;
+    modKorvi::AppPath = testsupport::ProgramDataDir();
+    Form().LoadDesignBars();
+    Form().SetRegisterPage(1);
+    Form().Album.Album_MarkedPhoto = 2;
+    Form().Album.Album_Changed = false;
+    const CPhoto* third = Photos()[3].get();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    bool chosen = false;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) {
+        if (&menu != &menus.NewAddMenu)
+            return;
+        // The entries as the menu shows them: "Mehr", then its entry.
+        const auto entry = [](QMenu* popup, const QString& text) -> QAction* {
+            for (QAction* action : popup->actions())
+                if (action->text() == text && action->isVisible() && action->isEnabled())
+                    return action;
+            return nullptr;
+        };
+        QAction* more = entry(menu.BuildPopup(), QStringLiteral("Mehr"));
+        ASSERT_TRUE(more && more->menu());
+        QAction* duplicate = entry(more->menu(), QStringLiteral("&Aktuelles Photo duplizieren"));
+        ASSERT_TRUE(duplicate);
+        duplicate->trigger();
+        chosen = true;
+    };
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        const int32_t add = testsupport::BarObjectWithAction(Form().AlbEditBar, QStringLiteral("Add"));
+        ASSERT_GT(add, 0);
+        testsupport::ClickBarObject(Form().AlbEditBar, add);
+        frmEmpty::PopupScript = nullptr;
+        modKorvi::AppPath = savedAppPath;
+        EXPECT_TRUE(chosen);
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  QStringLiteral("Ein Album kann höchstens 100000 Einträge enthalten. Dieses Album hat bereits "
+                                 "100000; 1 weitere haben darin keinen Platz mehr."));
+    }
+    ASSERT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
+    EXPECT_EQ(Photos()[3].get(), third) << "no copy went in behind the current photo";
+    EXPECT_FALSE(Form().Album.Album_Changed);
+    EXPECT_EQ(Form().Album.UndoSteps().Count(), 0);
     Form().Album.Album_Changed = false;
 }
 
