@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <sys/mount.h>
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 #include <functional>
 
 using albumtest::AlbumFilesFixture;
@@ -692,6 +694,52 @@ TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)
         EXPECT_EQ(Read(shelf_ + QStringLiteral("/Album.ktb")),
                   replaced ? QByteArray("neuer Streifen") : QByteArray("alter Streifen"));
     }
+}
+
+// An import over an album of its name, "Ja" to replacing, and the editor is
+// killed while the photos are copied: the album set aside is the whole one.
+// The shelf, listed again, shows it as it was, byte for byte, and nothing of
+// the half-copied album is left.
+TEST_F(AlbumLifecycle, AnImportKilledOnTheWayLeavesTheAlbumItWouldReplaceOnTheShelf)
+{
+    const QString source = home_ + QStringLiteral("/Stick");
+    Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Neu\r\n</Header>\r\n");
+    Write(source + QStringLiteral("/Album_Photos/a.jpg"), "neu");
+    Write(source + QStringLiteral("/Album_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
+    QDir(shelf_).removeRecursively();
+    Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Alt\r\n</Header>\r\n");
+    Write(shelf_ + QStringLiteral("/Album_Photos/alt.jpg"), "alt");
+    Write(shelf_ + QStringLiteral("/Album.ktb"), "alter Streifen");
+    // Every file on the shelf with its content, and its hidden folders.
+    // Not the order the listing records, nor the lock file the killed editor
+    // left (a lock file without its holder holds nothing).
+    const auto onShelf = [&] {
+        QStringList files = FilesWithContent(shelf_);
+        files.removeIf([](const QString& file) {
+            return file.startsWith(QLatin1String("AlbOrder.lst=")) || file.contains(QLatin1String(".klk="));
+        });
+        return files + QDir(shelf_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = onShelf();
+
+    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+        sys::detail::CopiedBlockForTesting = [](const QString& target) {
+            if (target.contains(QStringLiteral("gross")))
+                ::kill(::getpid(), SIGKILL);
+        };
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")}).Answer(forms::vbYes);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ImportAlbum();
+    }));
+    ASSERT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Album.kvb"))) << "the album there was set aside";
+
+    // The shelf listed again.
+    QString shelf = shelf_;
+    Form().Library().GoToFolder(shelf, false, 1, false, false);
+    EXPECT_EQ(onShelf(), before);
+    EXPECT_TRUE(Form().Library().AlbumNames().contains(QStringLiteral("Album")));
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
 }
 
 TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
