@@ -280,6 +280,8 @@ bool AlbumDocument::MakeWayForAlbum(const QString& AlbumFile, const QStringList&
 {
     if (!TakeAlbumHold(AlbumFile, Hold))
         return false;
+    // An album that a run killed on the way set aside here is the whole one.
+    modKorvi::ReplacedAlbum::BringBackLeftovers(modKorvi::GetFolderPart(AlbumFile));
     QStringList there = AlbumFilesInTheWay(AlbumFile);
     for (const QString& path : AlsoInTheWay)
         if (modKorvi::FileExists(path) && !there.contains(path))

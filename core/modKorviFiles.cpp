@@ -1,8 +1,11 @@
 #include "core/modKorviFiles.h"
 
 #include "core/modKorviPaths.h"
+#include "platform/sys/FileLock.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
+#include "platform/sys/TextFile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -26,6 +29,32 @@ int32_t Flags(bool noConfirmation, bool silent, bool noErrorDialogs)
 bool Done(const sys::FileOpResult& result)
 {
     return result.Ok() && !result.anyAborted;
+}
+
+// The hidden folder of a replaced album ends so; inside it lie the record of
+// what the new album wrote and the hold of the run that makes it.
+const QString AsideEnding = QStringLiteral(".ersetzt");
+const QString RecordName = QStringLiteral(".neu");
+const QString HoldName = QStringLiteral(".arbeit");
+
+// The files of an album that was replaced go into the trash, so that nothing
+// of it is merged into the new one. True when none is left.
+bool TrashReplacedAlbum(sys::FileOpsUi* ui, const QStringList& Paths)
+{
+    if (!Paths.isEmpty())
+        sys::DeleteFiles(Paths, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, ui);
+    for (const QString& path : Paths)
+        if (FileExists(path))
+            return false;
+    return true;
+}
+
+// Removes a file for good; true when it is not there afterwards.
+bool RemoveQuietly(const QString& path)
+{
+    if (FileExists(path))
+        sys::DeleteFiles({path}, sys::FOF_SILENT | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI);
+    return !FileExists(path);
 }
 
 } // namespace
@@ -67,20 +96,12 @@ bool DeleteFiles(sys::FileOpsUi* ui, const QString& Paths, bool ToRecycleBin, bo
     return Done(sys::DeleteFiles(paths, flags, ui));
 }
 
-bool TrashReplacedAlbum(sys::FileOpsUi* ui, const QStringList& Paths)
-{
-    if (!Paths.isEmpty())
-        sys::DeleteFiles(Paths, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, ui);
-    for (const QString& path : Paths)
-        if (FileExists(path))
-            return false;
-    return true;
-}
-
 void CreatedPaths::Note(const QString& Path)
 {
-    if (!Path.isEmpty() && !FileExists(Path) && !paths_.contains(Path))
+    if (!Path.isEmpty() && !FileExists(Path) && !paths_.contains(Path)) {
         paths_ << Path;
+        Save();
+    }
 }
 
 void CreatedPaths::RemoveAll()
@@ -89,10 +110,32 @@ void CreatedPaths::RemoveAll()
     for (auto path = paths_.crbegin(); path != paths_.crend(); ++path)
         if (FileExists(*path))
             there << *path;
-    paths_.clear();
     if (!there.isEmpty())
         sys::DeleteFiles(there, sys::FOF_SILENT | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI);
+    paths_.clear();
+    Save();
 }
+
+bool CreatedPaths::RecordIn(const QString& Record)
+{
+    record_ = Record;
+    return Save();
+}
+
+CreatedPaths CreatedPaths::FromRecord(const QString& Record, const QString& Folder)
+{
+    CreatedPaths made;
+    sys::ReadTextLines(Record, &made.paths_);
+    made.paths_.removeIf([&](const QString& path) { return !sys::IsInsideFolder(path, Folder); });
+    return made;
+}
+
+bool CreatedPaths::Save() const
+{
+    return record_.isEmpty() || sys::WriteTextLines(record_, paths_, QStringLiteral("\n"));
+}
+
+ReplacedAlbum::ReplacedAlbum() = default;
 
 ReplacedAlbum::~ReplacedAlbum()
 {
@@ -106,14 +149,19 @@ bool ReplacedAlbum::SetAside(const QStringList& Paths, sys::FileOpsUi* ui)
     // One hidden folder beside them takes them under their own names, the
     // names they have in the trash later.
     const QString folder = GetFolderPart(Paths.front());
-    folder_ = CombinePath(
-        folder, sys::FreeName(folder, u'.' + GetFilePart(Paths.front()) + QStringLiteral(".ersetzt")));
-    if (!sys::CreateFolder(folder_)) {
+    folder_ = CombinePath(folder, sys::FreeName(folder, u'.' + GetFilePart(Paths.front()) + AsideEnding));
+    // The hold and the record are there before anything is set aside.
+    const bool made = sys::CreateFolder(folder_);
+    if (made)
+        hold_ = sys::FileLock::Take(CombinePath(folder_, HoldName));
+    if (!made || !written_->RecordIn(CombinePath(folder_, RecordName))) {
         const int error = errno;
         if (ui)
             ui->ShowError(QStringLiteral("Das vorhandene Album konnte nicht beiseitegelegt werden:\r\n    ") +
                               folder_ + QStringLiteral("\r\n") + sys::ErrorText(error),
                           QStringLiteral("Fehler beim Verschieben"));
+        if (made)
+            ForgetFolder();
         folder_.clear();
         return false;
     }
@@ -134,13 +182,13 @@ bool ReplacedAlbum::Finish(sys::FileOpsUi* ui)
         QStringList aside;
         for (const auto& [path, place] : aside_)
             aside << path;
-        if (!TrashReplacedAlbum(ui, aside)) {
+        // Without its record the folder tells that the new album is whole.
+        if (!RemoveQuietly(CombinePath(folder_, RecordName)) || !TrashReplacedAlbum(ui, aside)) {
             GiveUp();
             return false;
         }
         aside_.clear();
-        sys::RemoveEmptyFolder(folder_);
-        folder_.clear();
+        ForgetFolder();
     }
     *written_ = CreatedPaths();
     return true;
@@ -157,8 +205,51 @@ void ReplacedAlbum::GiveUp()
         if (FileExists(path))
             sys::RenameFile(path, place, sys::FOF_NOERRORUI);
     aside_.clear();
+    *written_ = CreatedPaths();
+    RemoveQuietly(CombinePath(folder_, RecordName));
+    ForgetFolder();
+}
+
+void ReplacedAlbum::ForgetFolder()
+{
+    hold_.reset();
     sys::RemoveEmptyFolder(folder_);
     folder_.clear();
+}
+
+void ReplacedAlbum::BringBackLeftovers(const QString& Folder)
+{
+    for (const sys::FolderEntry& entry :
+         sys::ListFolder(Folder, QStringLiteral(".*") + AsideEnding, sys::Folders)) {
+        if (entry.isSymLink)
+            continue;
+        std::unique_ptr<sys::FileLock> hold = sys::FileLock::Take(CombinePath(entry.path, HoldName));
+        if (!hold)
+            continue; // its run goes on
+        const QString record = CombinePath(entry.path, RecordName);
+        QStringList aside;
+        for (const sys::FolderEntry& part : sys::ListFolder(entry.path))
+            if (part.name != RecordName && part.name != HoldName)
+                aside << part.path;
+        if (!FileExists(record)) {
+            TrashReplacedAlbum(nullptr, aside);
+        } else {
+            // What the new album wrote goes, as far as it lies beside the
+            // album; the album comes back where nothing else took its place.
+            // Whatever cannot come back keeps its record: it is never taken
+            // for an album that was replaced.
+            CreatedPaths::FromRecord(record, Folder).RemoveAll();
+            bool back = true;
+            for (const QString& path : aside)
+                back =
+                    sys::RenameFile(path, CombinePath(Folder, GetFilePart(path)), sys::FOF_NOERRORUI).Ok() &&
+                    back;
+            if (back)
+                RemoveQuietly(record);
+        }
+        hold.reset();
+        sys::RemoveEmptyFolder(entry.path);
+    }
 }
 
 } // namespace modKorvi

@@ -10,6 +10,10 @@
 #include <memory>
 #include <utility>
 
+namespace sys {
+class FileLock;
+}
+
 namespace modKorvi {
 
 // Copies Source (one path, or several separated by NUL characters) to Target:
@@ -36,11 +40,6 @@ bool MoveFiles(sys::FileOpsUi* ui, const QString& Source, const QString& Target,
 bool DeleteFiles(sys::FileOpsUi* ui, const QString& Paths, bool ToRecycleBin, bool NoConfirmation,
                  bool Silent, bool NoErrorDialogs);
 
-// Makes way for an album that replaces another after the user's "Ja": the
-// files of the old album (Paths, from TakenAlbumFiles) go into the trash, so
-// that nothing of it is merged into the new one. True when none is left.
-bool TrashReplacedAlbum(sys::FileOpsUi* ui, const QStringList& Paths);
-
 // The paths a copy made, each noted just before it is written, so that a copy
 // that does not finish takes away exactly what it made and nothing that
 // another program put beside it meanwhile.
@@ -51,9 +50,16 @@ public:
     // Removes for good, newest first, every noted path that is there (a
     // folder with everything in it); afterwards nothing is noted.
     void RemoveAll();
+    // Keeps what is noted, from now on, also in the file Record, written
+    // before the path noted is; false when it could not be written.
+    bool RecordIn(const QString& Record);
+    // The paths a Record holds inside Folder, as noted by a copy that never ended.
+    static CreatedPaths FromRecord(const QString& Record, const QString& Folder);
 
 private:
+    bool Save() const;
     QStringList paths_;
+    QString record_;
 };
 
 // An album that makes way for another of its name: its files are set aside
@@ -61,9 +67,13 @@ private:
 // merged into the new one), and come back on every stop; they go into the trash only
 // when the new album is whole (Finish). Dropped unfinished, it takes away
 // what the new album wrote (Written) and brings the old one back.
+// Until the new album is whole the hidden folder also holds the record of
+// what it wrote, and the hold of the run that makes it: a run killed on the
+// way (a power cut, a kill) leaves the folder with its record and without a
+// holder, and BringBackLeftovers finds it there later.
 class ReplacedAlbum {
 public:
-    ReplacedAlbum() = default;
+    ReplacedAlbum();
     ~ReplacedAlbum();
     ReplacedAlbum(const ReplacedAlbum&) = delete;
     ReplacedAlbum& operator=(const ReplacedAlbum&) = delete;
@@ -81,11 +91,21 @@ public:
     // What the new album wrote so far.
     const std::shared_ptr<CreatedPaths>& Written() const { return written_; }
 
+    // Albums set aside in Folder by runs that never ended: such a run's
+    // album is the whole one, so what its new album wrote goes (only that)
+    // and the album comes back to its place. What a run that did end could
+    // not put into the trash goes there now. A run that still goes on, here
+    // or in another editor, is left alone.
+    static void BringBackLeftovers(const QString& Folder);
+
 private:
+    void ForgetFolder();
     // The hidden folder that holds them, and each set-aside path with its place.
     QString folder_;
     QList<std::pair<QString, QString>> aside_;
     std::shared_ptr<CreatedPaths> written_ = std::make_shared<CreatedPaths>();
+    // The hold of this run on its hidden folder.
+    std::unique_ptr<sys::FileLock> hold_;
 };
 
 } // namespace modKorvi

@@ -243,7 +243,7 @@ void frmMain::Album_AddSubtitle()
 void frmMain::Album_DuplicatePhoto()
 {
     const int32_t cur = Album.Album_MarkedPhoto;
-    if (cur <= 0)
+    if (cur <= 0 || !Album.RoomForItems(1))
         return;
     auto step = std::make_shared<CUndoStep>();
     step->AddItem(CUndoStep::ItemInserted, cur + 1, QString());

@@ -5,6 +5,7 @@
 
 #include "core/AlbumGuards.h"
 #include "core/SideFileFormats.h"
+#include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Application.h"
@@ -36,6 +37,9 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
     tmrRegalAni.SetEnabled(false);
     HideAlbumInfo();
 
+    // An album that a run killed on the way (an import, a drop) set aside
+    // here is the whole one: it stands on the shelf again.
+    modKorvi::ReplacedAlbum::BringBackLeftovers(Folder);
     // The album files of the folder (no hidden names, no folders).
     Regal_AlbumNames.clear();
     Regal_AlbumPaths.clear();

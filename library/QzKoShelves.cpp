@@ -17,6 +17,7 @@
 #include "platform/sys/PathInfo.h"
 
 #include <QSet>
+#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -129,16 +130,23 @@ std::vector<std::pair<QString, QStringList>> AlbumsMetIn(const QString& dropped,
     return met;
 }
 
+// The albums on the shelf that dropped ones replace: set aside until the
+// drop ends, then gone when it went whole, else back at their places.
+using ReplacedAlbums = std::list<modKorvi::ReplacedAlbum>;
+
 // The dropped files that go onto the shelf. An album goes whole or not at
 // all: when the shelf holds an album of its name, or what is left of one,
-// that album is replaced whole after "Ja", and after "Nein" nothing of the
-// dropped album goes, neither its file nor its side files and photos folder.
+// that album makes way whole after "Ja" (set aside into `replaced`), and
+// after "Nein" nothing of the dropped album goes, neither its file nor its
+// side files and photos folder; what a copy of it writes is noted with the
+// album it replaces.
 // A dropped shelf goes whole or not at all: where the shelf holds a shelf of
 // its name, into which it would be merged, each album meeting one of its name
 // there is asked for the same way; after the first "Nein" nothing of the
-// dropped shelf goes, and the albums there are replaced only when every
+// dropped shelf goes, and the albums there make way only when every
 // answer was "Ja".
-QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::HWND owner)
+QStringList WholeAlbums(const QStringList& files, const QString& shelf, bool copying, forms::HWND owner,
+                        ReplacedAlbums& replaced)
 {
     QStringList going = files;
     shell::WindowFileOps ui(owner);
@@ -160,9 +168,13 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::H
             for (const auto& album : met)
                 if (!(replace = AskReplaceAlbum(album.first, owner)))
                     break;
+            // Those set aside come back when one cannot be.
+            ReplacedAlbums aside;
             for (const auto& album : met)
-                replace = replace && modKorvi::TrashReplacedAlbum(&ui, album.second);
-            if (!replace)
+                replace = replace && aside.emplace_back().SetAside(album.second, &ui);
+            if (replace)
+                replaced.splice(replaced.end(), aside);
+            else
                 leaveOut(file);
             continue;
         }
@@ -171,12 +183,29 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, forms::H
         const QStringList taken = modKorvi::TakenAlbumFiles(destination);
         if (taken.isEmpty())
             continue;
-        if (AskReplaceAlbum(name, owner) && modKorvi::TrashReplacedAlbum(&ui, taken))
+        const QStringList parts = modKorvi::AlbumFilesOf(file);
+        if (AskReplaceAlbum(name, owner) && replaced.emplace_back().SetAside(taken, &ui)) {
+            for (const QString& part : parts)
+                if (copying && files.contains(part))
+                    replaced.back().Written()->Note(
+                        modKorvi::CombinePath(shelf, modKorvi::GetFilePart(part)));
             continue;
-        for (const QString& part : modKorvi::AlbumFilesOf(file))
+        }
+        for (const QString& part : parts)
             leaveOut(part);
     }
     return going;
+}
+
+// A move that did not end whole: what went onto the shelf goes back to
+// where it came from, so that the albums it replaced can come back.
+void MoveBack(const QStringList& going, const QString& shelf)
+{
+    for (const QString& file : going) {
+        const QString moved = modKorvi::CombinePath(shelf, modKorvi::GetFilePart(file));
+        if (!modKorvi::FileExists(file) && modKorvi::FileExists(moved))
+            sys::RenameFile(moved, file, sys::FOF_NOERRORUI);
+    }
 }
 
 using AlbumHolds = std::vector<std::shared_ptr<sys::FileLock>>;
@@ -670,7 +699,9 @@ void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, fl
     if (effect != forms::vbDropEffectNone) {
         targetKey = target->Key();
         // The file layer asks before anything else of the same name is replaced.
-        const QStringList going = WholeAlbums(Files, targetKey, OwnerWindow());
+        ReplacedAlbums replaced;
+        const QStringList going =
+            WholeAlbums(Files, targetKey, effect == forms::vbDropEffectCopy, OwnerWindow(), replaced);
         std::erase_if(holds, [](const std::shared_ptr<sys::FileLock>& hold) {
             return AlbumOfLockGone(hold->Path());
         });
@@ -685,6 +716,11 @@ void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, fl
                     FollowMovedHolds(holds, file,
                                      modKorvi::CombinePath(targetKey, modKorvi::GetFilePart(file)));
         }
+        shell::WindowFileOps ui(OwnerWindow());
+        for (modKorvi::ReplacedAlbum& album : replaced)
+            success = success && album.Finish(&ui);
+        if (!success && effect == forms::vbDropEffectMove && !replaced.empty())
+            MoveBack(going, targetKey);
         whole = going.size() == Files.size();
     }
     // The source learns of a move only when everything moved.

@@ -86,6 +86,14 @@ protected:
         files.sort();
         return files;
     }
+    // Every file below folder as "relative path=content", sorted.
+    static QStringList FilesWithContent(const QString& folder)
+    {
+        QStringList files;
+        for (const QString& file : FilesBelow(folder))
+            files << file + u'=' + QString::fromUtf8(Read(folder + u'/' + file));
+        return files;
+    }
     // The files in the user's trash, by name.
     QStringList Trashed() const
     {

@@ -10,14 +10,20 @@
 #include "library/LibraryPage.h"
 #include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/PathInfo.h"
+#include "shell/frmEmpty.h"
+#include "support/BarMouse.h"
 #include "support/ButtonClick.h"
+#include "support/ProgramData.h"
 #include "support/QuietEditor.h"
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
 
 #include <QImage>
+#include <QMenu>
 #include <sys/mount.h>
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 #include <functional>
 
 using albumtest::AlbumFilesFixture;
@@ -475,6 +481,54 @@ TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
                                  "100000; 1 weitere haben darin keinen Platz mehr."));
     }
     EXPECT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
+
+    // The current photo duplicated through the add button's menu ("Mehr",
+    // "Aktuelles Photo duplizieren"): refused the same way, nothing changed.
+    const QString savedAppPath = modKorvi::AppPath;
+    modKorvi::AppPath = testsupport::ProgramDataDir();
+    Form().LoadDesignBars();
+    Form().SetRegisterPage(1);
+    Form().Album.Album_MarkedPhoto = 2;
+    Form().Album.Album_Changed = false;
+    const CPhoto* third = Photos()[3].get();
+    frmEmpty& menus = forms::Instance<frmEmpty>();
+    bool chosen = false;
+    frmEmpty::PopupScript = [&](forms::Menu& menu, forms::Menu*, int, int, int) {
+        if (&menu != &menus.NewAddMenu)
+            return;
+        // The entries as the menu shows them: "Mehr", then its entry.
+        const auto entry = [](QMenu* popup, const QString& text) -> QAction* {
+            for (QAction* action : popup->actions())
+                if (action->text() == text && action->isVisible() && action->isEnabled())
+                    return action;
+            return nullptr;
+        };
+        QAction* more = entry(menu.BuildPopup(), QStringLiteral("Mehr"));
+        ASSERT_TRUE(more && more->menu());
+        QAction* duplicate = entry(more->menu(), QStringLiteral("&Aktuelles Photo duplizieren"));
+        ASSERT_TRUE(duplicate);
+        duplicate->trigger();
+        chosen = true;
+    };
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        const int32_t add = testsupport::BarObjectWithAction(Form().AlbEditBar, QStringLiteral("Add"));
+        ASSERT_GT(add, 0);
+        testsupport::ClickBarObject(Form().AlbEditBar, add);
+        frmEmpty::PopupScript = nullptr;
+        modKorvi::AppPath = savedAppPath;
+        EXPECT_TRUE(chosen);
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[0].text,
+                  QStringLiteral("Ein Album kann höchstens 100000 Einträge enthalten. Dieses Album hat bereits "
+                                 "100000; 1 weitere haben darin keinen Platz mehr."));
+    }
+    ASSERT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
+    EXPECT_EQ(Photos()[3].get(), third) << "no copy went in behind the current photo";
+    EXPECT_FALSE(Form().Album.Album_Changed);
+    EXPECT_EQ(Form().Album.UndoSteps().Count(), 0);
     Form().Album.Album_Changed = false;
 }
 
@@ -640,6 +694,52 @@ TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)
         EXPECT_EQ(Read(shelf_ + QStringLiteral("/Album.ktb")),
                   replaced ? QByteArray("neuer Streifen") : QByteArray("alter Streifen"));
     }
+}
+
+// An import over an album of its name, "Ja" to replacing, and the editor is
+// killed while the photos are copied: the album set aside is the whole one.
+// The shelf, listed again, shows it as it was, byte for byte, and nothing of
+// the half-copied album is left.
+TEST_F(AlbumLifecycle, AnImportKilledOnTheWayLeavesTheAlbumItWouldReplaceOnTheShelf)
+{
+    const QString source = home_ + QStringLiteral("/Stick");
+    Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Neu\r\n</Header>\r\n");
+    Write(source + QStringLiteral("/Album_Photos/a.jpg"), "neu");
+    Write(source + QStringLiteral("/Album_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
+    QDir(shelf_).removeRecursively();
+    Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Alt\r\n</Header>\r\n");
+    Write(shelf_ + QStringLiteral("/Album_Photos/alt.jpg"), "alt");
+    Write(shelf_ + QStringLiteral("/Album.ktb"), "alter Streifen");
+    // Every file on the shelf with its content, and its hidden folders.
+    // Not the order the listing records, nor the lock file the killed editor
+    // left (a lock file without its holder holds nothing).
+    const auto onShelf = [&] {
+        QStringList files = FilesWithContent(shelf_);
+        files.removeIf([](const QString& file) {
+            return file.startsWith(QLatin1String("AlbOrder.lst=")) || file.contains(QLatin1String(".klk="));
+        });
+        return files + QDir(shelf_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = onShelf();
+
+    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+        sys::detail::CopiedBlockForTesting = [](const QString& target) {
+            if (target.contains(QStringLiteral("gross")))
+                ::kill(::getpid(), SIGKILL);
+        };
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")}).Answer(forms::vbYes);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().ImportAlbum();
+    }));
+    ASSERT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Album.kvb"))) << "the album there was set aside";
+
+    // The shelf listed again.
+    QString shelf = shelf_;
+    Form().Library().GoToFolder(shelf, false, 1, false, false);
+    EXPECT_EQ(onShelf(), before);
+    EXPECT_TRUE(Form().Library().AlbumNames().contains(QStringLiteral("Album")));
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
 }
 
 TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <sys/mount.h>
+#include <unistd.h>
 
 using albumtest::AlbumFilesFixture;
 using testsupport::ClickButton;
@@ -702,4 +704,74 @@ TEST_F(SaveAsDialog, AViewerExportAsksBeforeItReplacesAFileOfTheUsers)
         }
         forms::Unload<frmSaveAs>();
     }
+}
+
+// "Als Viewer" onto a stick over the album exported there before, "Ja" to
+// replacing, and the editor is killed while the photos are copied: the album
+// set aside is the whole one. The next export onto the stick finds it in its
+// place again (and asks about it), the half-written album is gone, and after
+// "Nein" the stick is as it was before the killed export, byte for byte.
+TEST_F(SaveAsDialog, AnExportKilledOnTheWayLeavesTheAlbumBeforeItForTheNextExport)
+{
+    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+    Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    Write(shelf_ + QStringLiteral("/Reise_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
+    AddItem(QStringLiteral("<AlbumPhotosPath>/gross.jpg"));
+    album_ = SaveAsOpen(QStringLiteral("Reise"));
+    const QString stick = home_ + QStringLiteral("/Stick");
+    QDir(stick).removeRecursively();
+    QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+    Write(stick + QStringLiteral("/Reise.kvb"), "altes Album");
+    Write(stick + QStringLiteral("/Reise_Photos/alt.jpg"), "altes Photo");
+    Write(stick + QStringLiteral("/Reise"), "alter Viewer");
+    Write(stick + QStringLiteral("/notiz.txt"), "Notiz");
+    const auto onStick = [&] { return FilesWithContent(stick); };
+    const QStringList before = onStick();
+    // The dialog on the viewer page, the stick chosen, without a new folder.
+    const auto exportOntoStick = [&]() -> frmSaveAs& {
+        frmSaveAs& dialog = Open();
+        Page(dialog, 2);
+        EXPECT_TRUE(dialog.treFlds.FindPath(stick));
+        testsupport::Click(dialog.chkNewFolder);
+        EXPECT_EQ(dialog.chkNewFolder.Value(), forms::vbUnchecked);
+        return dialog;
+    };
+
+    // Killed as the large photo is being written: the editor that is killed
+    // runs on from the dialog shown here.
+    frmSaveAs& killed = exportOntoStick();
+    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+        sys::detail::CopiedBlockForTesting = [](const QString& target) {
+            if (target.contains(QStringLiteral("gross")))
+                ::kill(::getpid(), SIGKILL);
+        };
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbYes);
+        forms::ScopedDialogHandler scope(dialogs);
+        Ok(killed);
+    }));
+    forms::Unload<frmSaveAs>();
+    ASSERT_NE(onStick(), before) << "the killed export was on its way";
+    ASSERT_FALSE(QFile::exists(stick + QStringLiteral("/Reise.kvb"))) << "the album before it was set aside";
+
+    // The next export, answered "Nein".
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbNo);
+    {
+        frmSaveAs& next = exportOntoStick();
+        forms::ScopedDialogHandler scope(dialogs);
+        Ok(next);
+    }
+    forms::Unload<frmSaveAs>();
+    ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.Calls()[0].text,
+              QStringLiteral("Im Ordner\r\n    ") + stick +
+                  QStringLiteral("\r\nexistiert bereits ein Album mit dem Namen \"Reise\". Möchten Sie es "
+                                 "ersetzen?"));
+    EXPECT_EQ(onStick(), before);
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"notiz.txt", "Reise", "Reise.kvb", "Reise_Photos"}));
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+    EXPECT_EQ(Form().Album.Album_FileName, album_);
 }

@@ -9,6 +9,7 @@
 #include "photoedit/DialogLook.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
 #include "support/ButtonClick.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -156,14 +158,19 @@ protected:
         files.sort();
         return files;
     }
-    // Files dragged in and dropped onto the shelf of `key` to be moved, as
-    // the window system hands them over.
-    void MoveOnto(QzKoShelves& t, const QString& key, const QStringList& files)
+    // Files dragged in and dropped onto the shelf of `key` to be moved, or
+    // copied with Ctrl held, as the window system hands them over.
+    void MoveOnto(QzKoShelves& t, const QString& key, const QStringList& files,
+                  Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
         testsupport::FileDrag drag(files);
         const QPoint at = At(t, key);
-        ASSERT_EQ(drag.Over(Viewport(t), at, true, Qt::MoveAction), Qt::MoveAction);
-        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &drag.data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &drag.data, Qt::LeftButton, keys);
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(Viewport(t), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        ASSERT_EQ(enter.dropAction(), keys & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &drag.data, Qt::LeftButton, keys);
         drop.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(Viewport(t), &drop);
     }
@@ -1027,6 +1034,54 @@ TEST_F(ShelfTree, ABookDroppedOntoTheShelfOfItsNameInOtherLettersIsAskedFor)
             EXPECT_TRUE(Contents(P("reisen")).isEmpty());
             EXPECT_TRUE(QFile::exists(sys::HomeTrashFolder() + QStringLiteral("/files/Rom.kvb")));
         }
+    }
+}
+
+// A book dropped over an album of its name, "Ja" to replacing it, whose
+// move or copy does not end whole: the album there is back, byte for byte,
+// with nothing of it in the trash and nothing hidden left beside it, and the
+// dragged album is where it was.
+TEST_F(ShelfTree, ABookThatDoesNotArriveWholeLeavesTheAlbumItWouldReplace)
+{
+    const QString question = QStringLiteral("Im Regal existiert bereits ein Album mit dem Namen \"Rom\". "
+                                            "Möchten Sie es durch das gezogene Album ersetzen?");
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers keys;
+        bool moving; // its photos folder cannot be moved; else not written where it is copied
+    };
+    const Case cases[] = {
+        {"moved", Qt::NoModifier, true},
+        {"copied with Ctrl", Qt::ControlModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(lib_).removeRecursively();
+        QDir(sys::HomeTrashFolder()).removeRecursively();
+        MakeAlbum("Quelle/Rom", "neu");
+        MakeAlbum("Ziel/Rom", "alt");
+        const QStringList old = Contents(P("Ziel")), dragged = Contents(P("Quelle"));
+        QzKoShelves& t = Tree(false);
+        sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
+            return c.moving && from.endsWith(QStringLiteral("/Quelle/Rom_Photos")) ? EIO : 0;
+        };
+        sys::detail::FolderFlushFaultForTesting = [&](const QString& folder) {
+            return !c.moving && folder.endsWith(QStringLiteral("/Ziel/Rom_Photos")) ? EIO : 0;
+        };
+        dialogs_.prompts.clear();
+        dialogs_.answers = {forms::vbYes};
+        MoveOnto(t, P("Ziel"), BookFiles("Quelle/Rom"), c.keys);
+        sys::detail::RenameFaultForTesting = nullptr;
+        sys::detail::FolderFlushFaultForTesting = nullptr;
+        ASSERT_GE(dialogs_.prompts.size(), 2) << "asked, then the failure told";
+        EXPECT_EQ(dialogs_.prompts[0], question);
+        EXPECT_EQ(Contents(P("Ziel")), old) << "the album there, byte for byte";
+        EXPECT_EQ(QDir(P("Ziel")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Rom.kmv", "Rom.kps", "Rom.ktb", "Rom.kvb", "Rom_Photos"}));
+        EXPECT_EQ(Contents(P("Quelle")), dragged);
+        EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
     }
 }
 

@@ -38,6 +38,11 @@ bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void
 // The whole content of a file; empty when it cannot be read.
 QByteArray FileBytes(const QString& path);
 
+// Runs body in a child process, the state of the test as it is, and tells
+// whether that process was killed (SIGKILL) on the way, as a power cut or
+// "kill -9" ends a program: body kills it at the moment it means.
+bool KilledOnTheWay(const std::function<void()>& body);
+
 // While it lives, file and folder permissions bind the calling thread even
 // when the tests run as the superuser (as in CI): it lowers the rights that
 // let root pass them, and raises them again at the end.
