@@ -2,13 +2,24 @@
 // detailed scene panning with sensor grain): the time its decoding takes,
 // set up as the player sets up the decoders it builds (libav's decode on
 // threads of their own), against its own duration. A video the decoder
-// cannot keep up with stutters in the show.
+// cannot keep up with stutters in the show. And the same video played in
+// the show on a 1920 x 1080 surface: the frames the file has in the span
+// it played against the frames that reached the screen.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
+#include "BenchShow.h"
+#include "BenchWindowThread.h"
 
+#include "core/AlbumDocument.h"
+#include "core/CPhoto.h"
 #include "platform/media/Player.h"
+#include "show/frmPresentation.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gst/app/gstappsrc.h>
@@ -18,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -178,12 +190,136 @@ void BM_Camera4kDecode(benchmark::State& state)
     }
 }
 
+// ------------------------------------------------------------------ in the show
+
+// Counts the paints of the video's face while it plays, and when the
+// first and the last came.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QzVidPlayer& player) : player_(player) { player.Face.Widget()->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (QWidget* face = player_.Face.Widget())
+            face->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && player_.AmPlaying()) {
+            const double now = double(clock_.nsecsElapsed()) * 1e-9;
+            first = paints++ == 0 ? now : first;
+            last = now;
+        }
+        return false;
+    }
+    int paints = 0;
+    double first = 0, last = 0;
+
+private:
+    QzVidPlayer& player_;
+    QElapsedTimer clock_ = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+};
+
+// Lets the window's events run until `done` holds (a minute at most),
+// sleeping between them as the program's own event loop does: a loop that
+// spins would take a core from the video's decoders.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    check.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// The frames the file has in the span the show played it, over the
+// frames that reached the screen in it, as the show steps from a photo
+// onto the video and plays it to its end; -1 when it did not play.
+double FramesPerShownFrame(AlbumDocument& album)
+{
+    frmPresentation& show = benchshow::OpenShowOf(album);
+    show.Show(forms::vbModeless);
+    show.ShowPhoto(1, false, false, false, false);
+    QzVidPlayer& player = show.Viewer.VidPlayer;
+    const auto open = [] { return forms::IsLoaded<frmPresentation>(); };
+    bool ready = benchwindow::RunEventsUntil([&] {
+        LetBackgroundReadsArrive();
+        return !open() || (show.ActivePhoto == 1 && !show.Viewer.LoadPending());
+    });
+    double ratio = -1;
+    if (ready && open()) {
+        PaintCounter counter(player);
+        benchshow::PressKey(show, Qt::Key_Right);
+        ready = WaitUntil([&] { return !open() || player.AmPlaying(); }) && open();
+        if (ready && WaitUntil([&] { return !open() || !player.AmPlaying(); }) &&
+            counter.paints > 1)
+            ratio = ((counter.last - counter.first) * Fps + 1) / counter.paints;
+    }
+    if (open())
+        forms::Unload<frmPresentation>();
+    QCoreApplication::processEvents();
+    return ratio;
+}
+
+double& InTheShow()
+{
+    static double ratio = -1;
+    return ratio;
+}
+
+void BM_Camera4kInTheShow(benchmark::State& state)
+{
+    EnsureBenchApplication();
+    if (!media::PlaybackAvailable()) {
+        state.SkipWithError("no playback");
+        return;
+    }
+    const QString clip = CameraClip();
+    if (clip.isEmpty()) {
+        state.SkipWithError("the 4K clip could not be made");
+        return;
+    }
+    AlbumDocument album;
+    benchshow::AddPhotos(album, 1);
+    auto video = std::make_shared<CPhoto>();
+    video->SetFileName(clip);
+    video->ItemType = 1;
+    video->Animation = 0;
+    album.AppendPhoto(video);
+    for (auto _ : state) {
+        // The best of a few plays: what the show does when the machine lets it.
+        double best = -1;
+        for (int round = 0; round < 3; ++round) {
+            const double ratio = FramesPerShownFrame(album);
+            if (ratio < 0) {
+                state.SkipWithError("the 4K video did not play in the show");
+                return;
+            }
+            best = best < 0 ? ratio : std::min(best, ratio);
+        }
+        InTheShow() = best;
+        state.SetIterationTime(best);
+    }
+}
+
 BENCHMARK(BM_Camera4kDecode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_Camera4kInTheShow)->UseManualTime()->Iterations(1);
 
 const bool registered = [] {
     benchratios::Reports().push_back([] {
         if (Measured() > 0)
             benchratios::PrintRatio("4K video: decode time / its duration", Measured() / Seconds, 0.8);
+        if (InTheShow() > 0)
+            benchratios::PrintRatio("4K video in the show: frames of the file / frames shown", InTheShow(), 1.25);
     });
     return true;
 }();

@@ -184,6 +184,9 @@ bool QzVidPlayer::TakeOpenedFile(int32_t StartAt)
     if (!MMCtrl.HasVideo())
         return false;
     MMCtrl.SetTimeFormat(media::TimeFormat::Frames);
+    // Frames come made at the window's size from the first one on, also
+    // those of the still: none is made whole on the window's thread.
+    MMCtrl.SetFrameSize(QSize(Face.ScaleWidth(), Face.ScaleHeight()));
     GetVideoSize();
     display_ = true;
     loaded_ = true;
@@ -376,14 +379,12 @@ void QzVidPlayer::SaveCurPic()
     if (ScreenshotSurface.Invalid())
         return;
     ScreenshotSurface.DrawRect(0, 0, ScreenshotWidth, ScreenshotHeight, MarkerColor, -1, 0);
-    // The current frame as the window shows it: over the whole window.
-    const std::shared_ptr<gdi::Picture> frame = MMCtrl.CurrentFramePicture();
-    if (frame && w > 0 && h > 0) {
+    // The current frame as the window shows it: over the whole window,
+    // made at its size.
+    const std::shared_ptr<gdi::Picture> frame = w > 0 && h > 0 ? MMCtrl.CurrentFramePicture(QSize(w, h)) : nullptr;
+    if (frame) {
         HDC src = CreateBitmapDC(frame->Handle());
-        HDC dc = ScreenshotSurface.hdc();
-        SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, 0, 0, w, h, src, 0, 0, frame->PixelSize().width(), frame->PixelSize().height(),
-                   SRCCOPY);
+        BitBlt(ScreenshotSurface.hdc(), 0, 0, w, h, src, 0, 0, SRCCOPY);
         DeleteDC(src);
     }
     // The frame covered only the smaller size.

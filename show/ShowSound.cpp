@@ -3,6 +3,7 @@
 
 #include "platform/media/Player.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -18,7 +19,7 @@ public:
             if (StatusUpdate && player_.GetMode() == media::Mode::Playing)
                 StatusUpdate();
         });
-        player_.SetOpenedHandler([this](media::OpenResult result) { Opened(result); });
+        player_.SetOpenedHandler([this](media::OpenResult result) { TakeOpenResult(result); });
         player_.SetDoneHandler([this] {
             // The show never asks for a stop at a "to" position: there this is
             // the end of the file.
@@ -27,19 +28,14 @@ public:
         });
     }
 
-    bool Open(const QString& Path) override
-    {
-        Forget();
-        const media::OpenResult result = player_.Open(Path);
-        busy_ = result == media::OpenResult::Busy;
-        return result == media::OpenResult::Ok;
-    }
     bool Busy() const override { return busy_; }
     bool BeginOpen(const QString& Path) override
     {
         Forget();
         path_ = Path;
-        return player_.BeginOpen(Path) == media::OpenResult::Ok;
+        const media::OpenResult result = player_.BeginOpen(Path);
+        busy_ = result == media::OpenResult::Busy;
+        return result == media::OpenResult::Ok;
     }
     bool CanPlay() const override { return media::PlaybackAvailable(); }
     void Play(int32_t From) override { PlayTo(From, -1); }
@@ -90,16 +86,21 @@ private:
         retried_ = false;
     }
     // The outcome of BeginOpen: the play asked for meanwhile starts; a file
-    // the backend gave up on gets a second try, as it may only have been slow.
-    void Opened(media::OpenResult result)
+    // the backend gave up on gets a second try, as it may only have been
+    // slow. The handlers may let this player go: they are called last, each
+    // from a copy.
+    void TakeOpenResult(media::OpenResult result)
     {
         if (path_.isEmpty())
             return;
+        busy_ = result == media::OpenResult::Busy;
         if (result == media::OpenResult::Ok) {
             const std::optional<Range> play = std::exchange(pending_, std::nullopt);
             path_.clear();
             if (play)
                 player_.Play(play->from, play->to);
+            if (const std::function<void()> opened = Opened)
+                opened();
             return;
         }
         if (!retried_) {
@@ -108,15 +109,15 @@ private:
                 return;
         }
         Forget();
-        if (OpenFailed)
-            OpenFailed();
+        if (const std::function<void()> failed = OpenFailed)
+            failed();
     }
 
     media::Player player_;
     QString path_;                // the file BeginOpen is at work on
     std::optional<Range> pending_; // the play asked for before it was open
     bool retried_ = false;
-    bool busy_ = false; // the last Open found the file or the output in use
+    bool busy_ = false; // the last open found the file or the output in use
 };
 
 } // namespace

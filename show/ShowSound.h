@@ -1,6 +1,7 @@
 #pragma once
 // The player of the album show's background sound and the volume its fades
-// ramp; the sound trimming dialog plays parts of a file through it too. The show asks only for what it needs: open a file, play it from a
+// ramp; the sound trimming dialog plays parts of a file through it too. The
+// show asks only for what it needs: open a file, play it from a
 // position, stop and close it, its mode, length and position in
 // milliseconds, a status call every 10 ms while it plays and a call when it
 // has ended by itself. The volume is the program's own, never the system's.
@@ -15,17 +16,16 @@ class ShowSoundDevice {
 public:
     virtual ~ShowSoundDevice() = default;
 
-    // Opens a file, closing the one open before; false when it cannot be played.
-    virtual bool Open(const QString& Path) = 0;
-    // The last Open failed because the file or the sound output is held by
+    // Starts opening a file, closing the one open before, and returns at
+    // once: nothing waits for the player, which may still be at work on the
+    // file. False when the file cannot be played at all. Play waits for the
+    // file, Length is 0 until it is known; Opened tells when it is open, and
+    // a file that turns out unplayable is told through OpenFailed, both from
+    // the event loop.
+    virtual bool BeginOpen(const QString& Path) = 0;
+    // The last open failed because the file or the sound output is held by
     // another program.
     virtual bool Busy() const { return false; }
-    // The same for the show, which must not wait for it: returns at once,
-    // false when the file cannot be played at all. The player may still be
-    // at work on the file then: Play waits for it, Length is 0 until it is
-    // known, and a file that turns out unplayable is told through
-    // OpenFailed, from the event loop.
-    virtual bool BeginOpen(const QString& Path) { return Open(Path); }
     // False when this computer plays no sound at all (its media plugins are
     // missing): then no file opens, and the show goes on without a word.
     virtual bool CanPlay() const { return true; }
@@ -46,6 +46,8 @@ public:
     std::function<void()> StatusUpdate;
     // Playback reached the end of the file by itself.
     std::function<void()> Ended;
+    // The file that BeginOpen took on is open: its length is known.
+    std::function<void()> Opened;
     // A file that BeginOpen took on cannot be played after all.
     std::function<void()> OpenFailed;
 };

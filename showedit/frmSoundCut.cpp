@@ -123,21 +123,26 @@ bool frmSoundCut::Init(int32_t ST, int32_t ET, const QString& FName)
 {
     Load();
     MM = MakeSoundDevice();
+    CutStart_ = ST;
+    CutEnd_ = ET;
+    FileOpen = false;
+    SetPlayable(false);
+    MM->Opened = [this] { MM_Opened(); };
+    MM->OpenFailed = [this] { CannotOpen(); };
+    // The file opens while the dialog shows: nothing waits for the player.
     // A second try, as a file may be busy for a moment.
-    if (!MM->Open(FName) && !MM->Open(FName)) {
-        const bool busy = MM->Busy();
-        MM.reset();
-        forms::MsgBox(busy ? QStringLiteral("Die Datei ist bereits geöffnet.")
-                           : QStringLiteral("Die Datei konnte nicht geladen werden."),
-                      forms::vbExclamation, QString(), Widget());
-        Unload();
+    if (!MM->BeginOpen(FName) && !MM->BeginOpen(FName)) {
+        CannotOpen();
         return false;
     }
+    return true;
+}
+
+void frmSoundCut::MM_Opened()
+{
     const int32_t length = std::max(MM->Length(), 0);
     Slide.SetMax(length);
     FileOpen = true;
-    CutStart_ = ST;
-    CutEnd_ = ET;
     if (CutEnd_ > length || CutEnd_ < 0)
         CutEnd_ = 0;
     if (CutStart_ > length || CutStart_ < 0)
@@ -146,7 +151,26 @@ bool frmSoundCut::Init(int32_t ST, int32_t ET, const QString& FName)
         CutStart_ = 0;
     UpdateSelection();
     UpdateTimeLabel();
-    return true;
+    SetPlayable(true);
+}
+
+// The file cannot be played: a message that says why, and the dialog goes.
+void frmSoundCut::CannotOpen()
+{
+    const bool busy = MM && MM->Busy();
+    MM.reset();
+    forms::MsgBox(busy ? QStringLiteral("Die Datei ist bereits geöffnet.")
+                       : QStringLiteral("Die Datei konnte nicht geladen werden."),
+                  forms::vbExclamation, QString(), Widget());
+    Unload();
+}
+
+// What needs the file's length waits until it is open.
+void frmSoundCut::SetPlayable(bool Playable)
+{
+    for (ctlButton* button : {&cmdPlay, &cmdPlayPart, &cmdSetStart, &cmdSetEnd})
+        button->SetEnabled(Playable);
+    Slide.SetEnabled(Playable);
 }
 
 void frmSoundCut::UpdateSelection()

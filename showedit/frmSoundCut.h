@@ -1,7 +1,8 @@
 #pragma once
 // The part of a sound file the album show plays: the user plays the file,
 // moves the slider and sets or clears the start and the end; OK hands the
-// part back to the sound dialog. Shown modally after Init opened the file.
+// part back to the sound dialog. Shown modally once Init started opening the
+// file.
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
@@ -16,9 +17,11 @@ public:
     frmSoundCut();
     ~frmSoundCut() override;
 
-    // Opens FName (a full path) with the part ST..ET (ms; ET 0: to the
-    // end). False, after a message, when the file cannot be opened; the
-    // dialog has then unloaded itself.
+    // Starts opening FName (a full path) with the part ST..ET (ms; ET 0: to
+    // the end); the dialog shows the part and plays once the file is open.
+    // False, after a message, when the file cannot be opened at all; the
+    // dialog has then unloaded itself. A file found unplayable later gets
+    // the same message, and the dialog unloads itself then.
     bool Init(int32_t ST, int32_t ET, const QString& FName);
 
     forms::Label Label3;
@@ -49,6 +52,9 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
+    void MM_Opened();
+    void CannotOpen();
+    void SetPlayable(bool Playable);
     void UpdateSelection();
     void UpdateTimeLabel();
     void PlayFrom(bool FromSlider, int32_t EndAt);

@@ -270,15 +270,21 @@ bool PlaybackAvailable()
 
 namespace {
 
-QImage FrameImage(const QVideoFrame& frame)
+// The frame as an RGB32 picture of `size` (empty: its own).
+QImage FrameImage(const QVideoFrame& frame, QSize size = QSize())
 {
     if (!frame.isValid())
         return QImage();
+    if (size.isEmpty())
+        size = frame.size();
     // Made as the frames handed on at a size are, so that a still looks the
     // same as the frame played.
-    QImage image = ScaledFrame(frame, frame.size());
-    if (image.isNull())
+    QImage image = ScaledFrame(frame, size);
+    if (image.isNull()) {
         image = frame.toImage();
+        if (!image.isNull() && image.size() != size)
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (image.isNull())
         return image;
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -1407,6 +1413,10 @@ QSize Player::VideoSize() const
 QImage Player::CurrentFrame() const
 {
     return d->hasVideo ? FrameImage(d->lastFrame) : QImage();
+}
+QImage Player::CurrentFrame(QSize size) const
+{
+    return d->hasVideo && !size.isEmpty() ? FrameImage(d->lastFrame, size) : QImage();
 }
 int32_t Player::ShownFrame() const
 {

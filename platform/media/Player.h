@@ -101,10 +101,17 @@ public:
     QSize VideoSize() const;
     // The frame now shown (RGB32), null without video or before the first.
     QImage CurrentFrame() const;
+    // The same made at `size` in one pass (a 4K frame made whole first and
+    // then scaled takes the window's thread far longer).
+    QImage CurrentFrame(QSize size) const;
     // The same as a picture (null where CurrentFrame is null).
     std::shared_ptr<gdi::Picture> CurrentFramePicture() const
     {
         return gdi::Picture::FromImage(CurrentFrame());
+    }
+    std::shared_ptr<gdi::Picture> CurrentFramePicture(QSize size) const
+    {
+        return gdi::Picture::FromImage(CurrentFrame(size));
     }
     // While a video plays: the number of the frame shown last, counted in
     // frames of the clip (also when the time format is milliseconds); -1

@@ -4,6 +4,7 @@
 // OK stores the seven sound fields as one undo step. The trimming dialog
 // plays through a recording player that plays nothing.
 #include "core/AlbumDocument.h"
+#include "platform/media/MediaFiles.h"
 #include "editing/frmAddPhotos.h"
 #include "setup/WizardFixture.h"
 #include "shell/AlbumShowFixture.h"
@@ -15,6 +16,7 @@
 #include "support/QuietEditor.h"
 #include "support/RecordingSound.h"
 #include "support/RunUntil.h"
+#include "support/SlowHandOver.h"
 #include "support/TextTyping.h"
 #include "support/UndoSteps.h"
 
@@ -256,6 +258,38 @@ TEST_F(SoundDialogs, ReturnAfterChoosingAFileIsOk)
     EXPECT_EQ(dialogs_.requests.size(), 1) << "Return opened the file chooser again";
     EXPECT_EQ(shelltest::EditorAlbum().Photos()[1]->SoundFile, file);
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
+}
+
+// The trimming dialog shows while the player is still at work on the file
+// (its backend slow to take it), nothing to play yet, and takes the file's
+// length once it is open.
+TEST_F(SoundDialogs, TheTrimmingDialogShowsBeforeThePlayerHasItsFile)
+{
+    SoundDeviceFactory() = nullptr;
+    const QString wav = testsupport::HomeDir() + QStringLiteral("/ton.wav");
+    ASSERT_TRUE(mediatest::WriteSineWav(wav, 1.0));
+    shelltest::EditorAlbum().Photos()[1]->SoundFile = wav;
+    shelltest::EditorAlbum().Photos()[1]->SoundStart = 0;
+    shelltest::EditorAlbum().Photos()[1]->SoundEnd = 0;
+    testsupport::SlowHandOver slow(3000);
+    bool heldWhenShown = false, playableWhenShown = true;
+    int32_t length = -1;
+    frmSoundCut::ScriptedUser = [&](frmSoundCut& cut) {
+        cut.Show();
+        heldWhenShown = slow.left == 0;
+        playableWhenShown = cut.cmdPlay.Enabled();
+        slow.held = false;
+        testsupport::RunUntil([&] { return cut.cmdPlay.Enabled(); }, 15000);
+        length = cut.Slide.Max();
+        ClickButton(cut.cmdCancel);
+    };
+    Open([&](frmSound& d) {
+        ClickButton(d.Command2);
+        ClickButton(d.cmdCancel);
+    });
+    EXPECT_TRUE(heldWhenShown) << "the dialog waited for the player to take the file";
+    EXPECT_FALSE(playableWhenShown) << "the dialog offered to play a file not open yet";
+    EXPECT_NEAR(length, 1000, 50) << "the dialog did not take the length of the opened file";
 }
 
 TEST_F(SoundDialogs, TheTrimmingDialogSetsAndClearsThePart)

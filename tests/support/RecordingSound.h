@@ -31,14 +31,18 @@ public:
     explicit RecordingSound(SoundLog& log) : log_(log) { log_.device = this; }
     ~RecordingSound() override { log_.device = nullptr; }
 
-    bool Open(const QString& Path) override
+    // Opens at once, and says so before it returns.
+    bool BeginOpen(const QString& Path) override
     {
         const QString name = QFileInfo(Path).fileName();
         log_.openedPath = Path;
         log_.calls << QStringLiteral("Open ") + name;
         // A file the player cannot play, and one another program holds.
         busy_ = name.startsWith(QStringLiteral("belegt"));
-        return !name.startsWith(QStringLiteral("kaputt")) && !busy_;
+        const bool open = !name.startsWith(QStringLiteral("kaputt")) && !busy_;
+        if (open && Opened)
+            Opened();
+        return open;
     }
     bool Busy() const override { return busy_; }
     void Play(int32_t From) override

@@ -1,6 +1,7 @@
 #include "platform/media/Player.h"
 #include "MediaFiles.h"
 #include "support/RunUntil.h"
+#include "support/SlowHandOver.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
@@ -331,35 +332,7 @@ TEST_F(PlayerTest, BeginOpenReturnsAtOnceAndTellsItsOutcomeLater)
     EXPECT_FALSE(player.IsOpen());
 }
 
-namespace {
-
-// Holds every hand-over of a file to a new backend on its thread until it
-// is let go (`ms` at most), as a slow disk or a busy machine does.
-class SlowHandOver {
-public:
-    explicit SlowHandOver(int ms = 4000)
-    {
-        media::SetSourceDelayForTesting = [this, ms] {
-            ++entered;
-            QElapsedTimer waited;
-            waited.start();
-            while (held && waited.elapsed() < ms)
-                QThread::msleep(5);
-            ++left;
-        };
-    }
-    ~SlowHandOver()
-    {
-        held = false;
-        media::SetSourceDelayForTesting = nullptr;
-    }
-    // Still holding the hand-over it was let into.
-    bool Holding() const { return entered > left; }
-    std::atomic<int> entered{0}, left{0};
-    std::atomic<bool> held{true};
-};
-
-} // namespace
+using testsupport::SlowHandOver;
 
 // While a new backend is slow to take its file, BeginOpen has returned and
 // the window's events and keys are handled; the file opens and plays once
