@@ -314,9 +314,24 @@ killed $korvo
 # The bubbles of the album's cover, of its cover page in edit mode and of its
 # photos page, not seen yet: all of a page come up together, each one's arrow
 # at what it explains, none over another.
-album_cover_places="508,356 -100,100 366,15 -54,22"
-cover_page_places="100,369 209,158 242,15 611,436 675,122 -54,22"
-photos_page_places="163,363 242,15 675,122 756,328 77,158 -54,22"
+# Where the arrows end, relative to the editor's inner area: under jwm (its
+# frame and its task bar leave 1016 x 712) and without a window manager (the
+# whole screen), at 1024 x 768.
+case ${SCREEN_WINDOW_MANAGER:-none}-${SCREEN_SIZE:-1024x768} in
+jwm-1024x768)
+    album_cover_places="508,356 -100,100 366,15 -54,22"
+    cover_page_places="100,369 209,158 242,15 611,436 675,122 -54,22"
+    photos_page_places="163,363 242,15 675,122 756,328 77,158 -54,22"
+    ;;
+none-1024x768)
+    album_cover_places="366,15 512,383 -100,102 -54,22"
+    cover_page_places="100,369 209,158 242,15 615,464 683,122 -54,22"
+    photos_page_places="163,382 242,15 683,122 760,328 77,158 -54,22"
+    ;;
+*)
+    exit $failed
+    ;;
+esac
 photos_tab="209 150"
 sed -i -e '/^"4"=dword:1$/d' -e '/^"5"=dword:1$/d' -e '/^"6"=dword:1$/d' "$registry"
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
