@@ -98,7 +98,7 @@ public:
     // The first of Init's steps: the bubble loaded on its host and sized for
     // its texts (BubbleHeight), not placed or shown yet.
     void Prepare(forms::Form* OnForm, const QString& Title, const QString& Text);
-    // Geometry of this bubble after Init.
+    // Geometry of this bubble: its size from Prepare on.
     int32_t BubbleWidth() const { return W; }
     int32_t BubbleHeight() const { return H; }
     forms::Form* Host() const { return host_; }

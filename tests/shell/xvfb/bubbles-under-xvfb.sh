@@ -18,6 +18,9 @@
 #   - wherever they come, under a window manager too, every bubble lies whole
 #     on the screen and no two of them overlap: each points at the place of
 #     the editor's inner area it explains, inside the window manager's frame;
+#   - on the album's cover, its cover page and its photos page (under jwm
+#     and without a window manager, at 1024 x 768), each bubble's arrow, as
+#     the X server clips the bubble's window, ends at what it explains;
 #   - the window system knows each bubble by its heading and the splash by
 #     the program's title, never by the program file's name (a task bar
 #     lists them under that name).
