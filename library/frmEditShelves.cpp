@@ -141,12 +141,6 @@ void frmEditShelves::RegalTree_NodeMouseDown(forms::Node* n, int Button, int, fl
 
 // ---------------------------------------------------------------- help bubbles
 
-void frmEditShelves::ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
-                                const QString& Text, int32_t ArrowPos)
-{
-    frmBubble::Create().Init(this, Align, XPos, YPos, Title, Text, ArrowPos);
-}
-
 void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
 {
     if (Busy)
@@ -160,31 +154,30 @@ void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
     if (State == 14) {
         const int32_t W = ScaleWidth();
         const QString twoBreaks = QStringLiteral("\r\n\r\n");
-        ShowBubble(
-            2, RegalTree.Left() + 20, 120, QStringLiteral("Regale"),
-            QStringLiteral("Hier sehen Sie alle Regale. Klicken Sie auf das Pluszeichen neben einem Regal, "
-                           "um die enthaltenen Unterregale anzuzeigen.") +
-                twoBreaks +
-                QStringLiteral("Um ein neues Regal zu erstellen, klicken Sie auf den Link \"Neues Regal "
-                               "erstellen\" unterhalb des Regals, in dem Sie das neue Regal (als "
-                               "Unterregal) erstellen möchten. Wenn unter dem gewünschten Regal kein "
-                               "solcher Link zu finden ist, klicken Sie zuvor auf das Pluszeichen neben "
-                               "dem Regal.") +
-                twoBreaks +
-                QStringLiteral("Um ein Regal in ein anderes Regal zu verschieben und es zu einem "
-                               "Unterregal dieses Regals zu machen, ziehen Sie es einfach mit der Maus in "
-                               "das entsprechende Regal."),
-            0);
-        ShowBubble(
-            4, W - 20, Picture2.Top() + 10, QString(),
-            QStringLiteral("Um ein Regal zu löschen, klicken Sie zuerst auf diese Schaltfläche und dann "
-                           "auf das Regal, das Sie löschen möchten."),
-            2);
-        ShowBubble(
-            4, W - 20, Picture2.Top() + Command4.Face().Top() + 10, QString(),
-            QStringLiteral("Um ein Regal umzubenennen, klicken Sie zuerst auf diese Schaltfläche und dann "
-                           "auf das Regal, das Sie umbenennen möchten."),
-            1);
+        frmBubble::ShowTogether(
+            this,
+            {{2, RegalTree.Left() + 20, 120, QStringLiteral("Regale"),
+              QStringLiteral("Hier sehen Sie alle Regale. Klicken Sie auf das Pluszeichen neben einem Regal, "
+                             "um die enthaltenen Unterregale anzuzeigen.") +
+                  twoBreaks +
+                  QStringLiteral("Um ein neues Regal zu erstellen, klicken Sie auf den Link \"Neues Regal "
+                                 "erstellen\" unterhalb des Regals, in dem Sie das neue Regal (als "
+                                 "Unterregal) erstellen möchten. Wenn unter dem gewünschten Regal kein "
+                                 "solcher Link zu finden ist, klicken Sie zuvor auf das Pluszeichen neben "
+                                 "dem Regal.") +
+                  twoBreaks +
+                  QStringLiteral("Um ein Regal in ein anderes Regal zu verschieben und es zu einem "
+                                 "Unterregal dieses Regals zu machen, ziehen Sie es einfach mit der Maus in "
+                                 "das entsprechende Regal."),
+              0},
+             {4, W - 20, Picture2.Top() + 10, QString(),
+              QStringLiteral("Um ein Regal zu löschen, klicken Sie zuerst auf diese Schaltfläche und dann "
+                             "auf das Regal, das Sie löschen möchten."),
+              2},
+             {4, W - 20, Picture2.Top() + Command4.Face().Top() + 10, QString(),
+              QStringLiteral("Um ein Regal umzubenennen, klicken Sie zuerst auf diese Schaltfläche und dann "
+                             "auf das Regal, das Sie umbenennen möchten."),
+              1}});
     }
     Busy = false;
     SetEnabled(true);

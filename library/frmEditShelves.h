@@ -55,7 +55,5 @@ public:
     void RegalTree_NodeMouseDown(forms::Node* n, int Button, int Shift, float X, float Y);
 
 private:
-    void ShowBubble(int32_t Align, int32_t XPos, int32_t YPos, const QString& Title, const QString& Text,
-                    int32_t ArrowPos);
     bool Busy = false;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -201,75 +202,145 @@ Side SideOf(int32_t Align, int32_t XPos, int32_t YPos, int32_t W, int32_t H, con
 
 } // namespace
 
-frmBubble::Placement frmBubble::ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos,
-                                        int32_t W, int32_t H, const QRect& Room, const std::vector<QRect>& Taken)
+namespace {
+
+bool Overlaps(const QRect& r, const std::vector<QRect>& Others)
 {
-    const auto clear = [&](int32_t x, int32_t y) {
-        const QRect r(x, y, W, H);
-        return std::none_of(Taken.begin(), Taken.end(), [&](const QRect& t) { return t.intersects(r); });
-    };
-    if (clear(Wanted.BX, Wanted.BY))
-        return Wanted;
-    bool found = false;
-    int64_t best = 0;
-    Placement p = Wanted;
+    return std::any_of(Others.begin(), Others.end(), [&](const QRect& t) { return t.intersects(r); });
+}
+
+// A place a bubble of a set may take, and what taking it costs.
+struct Choice {
+    frmBubble::Placement p;
+    int64_t cost = 0;
+};
+
+// A place with the arrow on the point costs how far the bubble moves from
+// where it was asked for, a turn to another side more than any slide; one
+// off the point more than any turn; one over another bubble more still.
+constexpr int64_t TurnCost = 10000;
+constexpr int64_t OffPointCost = 1000000;
+constexpr int64_t OverlapCost = 100000000;
+
+// The places of one bubble clear of the rectangles Obstacles, cheapest
+// first. Each edge of the bubble may abut an edge of a rectangle in Near
+// (the obstacles and where the set's other bubbles were asked for).
+std::vector<Choice> ChoicesOf(const frmBubble::Request& b, const frmBubble::Placement& Wanted,
+                              const QRect& Room, const std::vector<QRect>& Obstacles,
+                              const std::vector<QRect>& Near)
+{
+    const int32_t W = b.W, H = b.H;
+    std::vector<Choice> choices;
     const auto consider = [&](int32_t align, int32_t x, int32_t y, int64_t cost) {
-        if (clear(x, y) && (!found || cost < best)) {
-            found = true;
-            best = cost;
-            p.BX = x;
-            p.BY = y;
-            p.Align = align;
-        }
+        if (Overlaps(QRect(x, y, W, H), Obstacles))
+            return;
+        frmBubble::Placement p;
+        p.BX = x;
+        p.BY = y;
+        p.Align = align;
+        choices.push_back({p, cost + std::abs(x - Wanted.BX) + std::abs(y - Wanted.BY)});
     };
-    // With the arrow on the point: slid along the asked-for edge as little
-    // as it can, else turned to another side of the point, the one where it
-    // moves least from where it was asked for.
+    // With the arrow on the point: on the side asked for, else turned to
+    // the opposite one, else to one of the other two.
+    const int32_t Align = b.Align;
     for (const int32_t align : {Align, Align == 1 ? 3 : Align == 3 ? 1 : Align == 2 ? 4 : 2,
                                 Align == 1 || Align == 3 ? 2 : 1, Align == 1 || Align == 3 ? 4 : 3}) {
-        const Side side = SideOf(align, XPos, YPos, W, H, Room);
+        const Side side = SideOf(align, b.XPos, b.YPos, W, H, Room);
         if (!side.usable)
             continue;
         const bool alongX = align == 1 || align == 3;
         // Where it would stand on this side untouched by the others: across
         // from the point as far as the room lets it.
         const int32_t home = std::clamp(align == Align ? (alongX ? Wanted.BX : Wanted.BY)
-                                                       : (alongX ? XPos - W / 2 : YPos - H / 2),
+                                                       : (alongX ? b.XPos - W / 2 : b.YPos - H / 2),
                                         side.from, side.to);
         std::vector<int32_t> stops{home, side.from, side.to};
-        for (const QRect& t : Taken)
+        for (const QRect& t : Near)
             stops.insert(stops.end(), alongX ? std::initializer_list<int32_t>{t.left() - W, t.right() + 1}
                                              : std::initializer_list<int32_t>{t.top() - H, t.bottom() + 1});
+        std::sort(stops.begin(), stops.end());
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
         for (int32_t along : stops) {
-            along = std::clamp(along, side.from, side.to);
-            const int32_t x = alongX ? along : side.across;
-            const int32_t y = alongX ? side.across : along;
-            const int64_t turned = align == Align ? 0 : 10000;
-            consider(align, x, y, turned + std::abs(x - Wanted.BX) + std::abs(y - Wanted.BY));
+            if (along < side.from || along > side.to)
+                continue;
+            consider(align, alongX ? along : side.across, alongX ? side.across : along,
+                     align == Align ? 0 : TurnCost);
         }
     }
-    if (!found) {
-        // No side is free: off the point, in the room, each edge abutting an
-        // edge of a bubble in the way, the arrow towards the point, least of
-        // all over the side where the point lies, which it would cover.
-        std::vector<int32_t> xs{Wanted.BX}, ys{Wanted.BY};
-        for (const QRect& t : Taken) {
-            xs.insert(xs.end(), {t.left() - W, t.right() + 1});
-            ys.insert(ys.end(), {t.top() - H, t.bottom() + 1});
+    // Off the point, in the room, each edge abutting an edge of a rectangle
+    // in the way, the arrow towards the point, least of all over the side
+    // where the point lies, which it would cover.
+    std::vector<int32_t> xs{Wanted.BX}, ys{Wanted.BY};
+    for (const QRect& t : Near) {
+        xs.insert(xs.end(), {t.left() - W, t.right() + 1});
+        ys.insert(ys.end(), {t.top() - H, t.bottom() + 1});
+    }
+    for (int32_t x : xs) {
+        x = Inside(x, W, Room.left(), Room.left() + Room.width());
+        for (int32_t y : ys) {
+            y = Inside(y, H, Room.top(), Room.top() + Room.height());
+            const int32_t dx = x - Wanted.BX, dy = y - Wanted.BY;
+            const bool over = (Align == 1 && dy < 0) || (Align == 3 && dy > 0) || (Align == 4 && dx < 0) ||
+                              (Align == 2 && dx > 0);
+            consider(Align, x, y, OffPointCost + (over ? 1000 : 0));
         }
-        for (int32_t x : xs) {
-            x = Inside(x, W, Room.left(), Room.left() + Room.width());
-            for (int32_t y : ys) {
-                y = Inside(y, H, Room.top(), Room.top() + Room.height());
-                const int32_t dx = x - Wanted.BX, dy = y - Wanted.BY;
-                const bool over = (Align == 1 && dy < 0) || (Align == 3 && dy > 0) || (Align == 4 && dx < 0) ||
-                                  (Align == 2 && dx > 0);
-                consider(Align, x, y, int64_t(std::abs(dx)) + std::abs(dy) + (over ? 1000 : 0));
+    }
+    // No free place at all: where it was asked for.
+    if (choices.empty())
+        choices.push_back({Wanted, OverlapCost});
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const Choice& l, const Choice& r) { return l.cost < r.cost; });
+    return choices;
+}
+
+} // namespace
+
+std::vector<frmBubble::Placement> frmBubble::Arrange(const std::vector<Request>& Bubbles, int32_t AreaWidth,
+                                                     int32_t AreaHeight, const QRect& Room,
+                                                     const std::vector<QRect>& Taken)
+{
+    const std::size_t n = Bubbles.size();
+    std::vector<Placement> wanted;
+    std::vector<QRect> asked;
+    for (const Request& b : Bubbles) {
+        wanted.push_back(Within(Place(b.Align, b.XPos, b.YPos, b.ArrowPos, b.W, b.H, AreaWidth, AreaHeight),
+                                b.Align, b.XPos, b.YPos, b.W, b.H, Room));
+        asked.emplace_back(wanted.back().BX, wanted.back().BY, b.W, b.H);
+    }
+    // The cheapest set of places, bubble by bubble in their order, a bubble
+    // placed clear of the ones before it; a set that costs more than the
+    // best one found so far is given up early. The search is bounded: on a
+    // crowded screen the best set found by then is taken.
+    std::vector<Placement> best = wanted, current(n);
+    int64_t bestCost = -1;
+    long budget = 20000;
+    std::vector<QRect> obstacles = Taken;
+    const std::function<void(std::size_t, int64_t)> search = [&](std::size_t i, int64_t cost) {
+        if (i == n) {
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = current;
             }
+            return;
         }
-    }
-    p.A = ArrowAlongEdge(p.Align, XPos, YPos, p.BX, p.BY, W, H);
-    return p;
+        std::vector<QRect> nearby = obstacles;
+        for (std::size_t j = i + 1; j < n; ++j)
+            nearby.push_back(asked[j]);
+        for (const Choice& c : ChoicesOf(Bubbles[i], wanted[i], Room, obstacles, nearby)) {
+            if ((bestCost >= 0 && cost + c.cost >= bestCost) || budget <= 0)
+                return;
+            --budget;
+            current[i] = c.p;
+            obstacles.emplace_back(c.p.BX, c.p.BY, Bubbles[i].W, Bubbles[i].H);
+            search(i + 1, cost + c.cost);
+            obstacles.pop_back();
+        }
+    };
+    search(0, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        best[i].A = ArrowAlongEdge(best[i].Align, Bubbles[i].XPos, Bubbles[i].YPos, best[i].BX, best[i].BY,
+                                   Bubbles[i].W, Bubbles[i].H);
+    return best;
 }
 
 gdi::RegionPtr frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
@@ -305,23 +376,51 @@ gdi::RegionPtr frmBubble::Shape(int32_t Align, int32_t A, int32_t W, int32_t H)
 bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
                      const QString& Text, int32_t ArrowPos)
 {
+    Prepare(OnForm, Title, Text);
+    const QRect area = Area();
+    const std::vector<Placement> p =
+        Arrange({{Align, XPos, YPos, ArrowPos, W, H}}, area.width(), area.height(),
+                Room(area, forms::Screen.Bounds()), OpenElsewhere(area));
+    return Reveal(XPos, YPos, p.front());
+}
+
+void frmBubble::ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::HelpBubble>& Bubbles)
+{
+    std::vector<frmBubble*> made;
+    // Kept while the others come up, also one closed meanwhile.
+    std::vector<std::unique_ptr<forms::detail::BusyScope>> kept;
+    std::vector<Request> requests;
+    for (const modKorvi::HelpBubble& b : Bubbles) {
+        frmBubble& bubble = Create();
+        kept.push_back(std::make_unique<forms::detail::BusyScope>(&bubble));
+        bubble.Prepare(OnForm, b.Title, b.Text);
+        made.push_back(&bubble);
+        requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.W, bubble.H});
+    }
+    if (made.empty())
+        return;
+    const QRect area = made.front()->Area();
+    const std::vector<Placement> places =
+        Arrange(requests, area.width(), area.height(), Room(area, forms::Screen.Bounds()),
+                made.front()->OpenElsewhere(area));
+    // A bubble closed before its turn (its host went) stays closed.
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (made[i]->Loaded())
+            made[i]->Reveal(Bubbles[i].X, Bubbles[i].Y, places[i]);
+}
+
+void frmBubble::Prepare(forms::Form* OnForm, const QString& Title, const QString& Text)
+{
     // Host, this bubble's surface and the shared skin.
     ++madeCount;
     Load();
     host_ = OnForm;
-    COffScreenDC surface;
     if (!modKorvi::BubbleSkin) {
         modKorvi::BubbleSkin = std::make_unique<COffScreenDC>();
         modKorvi::BubbleSkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("bubble.kxg"));
     }
 
-    // The area the bubble is placed in, on the screen: the host's inner area,
-    // inside the frame the window manager put around it, or the screen.
-    const QRect area = host_ ? QRect(host_->ClientToScreen(QPoint(0, 0)),
-                                     QSize(host_->ScaleWidth(), host_->ScaleHeight()))
-                             : forms::Screen.Bounds();
-
-    // And 4. The labels and the height they need.
+    // The labels and the height they need.
     W = BubbleW;
     lblTitle.Move(LabelLeft, LabelTop, LabelWidth, lblTitle.Height());
     lblText.Move(LabelLeft, LabelTop, LabelWidth, lblText.Height());
@@ -344,19 +443,31 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
 
     lblText.SetVisible(!Text.isEmpty());
     lblTitle.SetVisible(!Title.isEmpty());
+}
 
-    // Placement, kept near the area and off the bubbles already open.
+QRect frmBubble::Area() const
+{
+    // The host's inner area, inside the frame the window manager put around
+    // it, or the screen.
+    return host_
+               ? QRect(host_->ClientToScreen(QPoint(0, 0)), QSize(host_->ScaleWidth(), host_->ScaleHeight()))
+               : forms::Screen.Bounds();
+}
+
+std::vector<QRect> frmBubble::OpenElsewhere(const QRect& Area) const
+{
     std::vector<QRect> taken;
     for (const std::unique_ptr<frmBubble>& other : Bubbles())
         if (other.get() != this && other->Loaded() && other->Visible())
             taken.push_back(QRect(other->Left(), other->Top(), other->Width(), other->Height())
-                                .translated(-area.topLeft()));
-    const QRect room = Room(area, forms::Screen.Bounds());
-    const Placement p =
-        ClearOf(Within(Place(Align, XPos, YPos, ArrowPos, W, H, area.width(), area.height()), Align, XPos, YPos,
-                       W, H, room),
-                Align, XPos, YPos, W, H, room, taken);
+                                .translated(-Area.topLeft()));
+    return taken;
+}
 
+bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
+{
+    const QRect area = Area();
+    COffScreenDC surface;
     DrawBubbleShape(surface, p.Align, p.A);
 
     // Position on the screen.

@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Gdi.h"
+#include "shell/modKorviHelp.h"
 
 #include <QRect>
 #include <QString>
@@ -36,10 +37,15 @@ public:
     // inner area, wherever the window manager's frame put it), Align the side of the point
     // the bubble lies on (1 below, 2 left, 3 above, 4 right), ArrowPos where
     // the arrow sits on its edge (0 middle, 1 near the start, else near the
-    // far end). Returns once the bubble is on screen: true when it was shown
-    // (also when the user closed it meanwhile).
+    // far end). It keeps clear of the bubbles already open. Returns once the
+    // bubble is on screen: true when it was shown (also when the user closed
+    // it meanwhile).
     bool Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t YPos, const QString& Title,
               const QString& Text, int32_t ArrowPos);
+    // The bubbles of one screen on the host, placed together (Arrange) before
+    // the first of them comes up, then shown one after the other as Init
+    // shows one.
+    static void ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::HelpBubble>& Bubbles);
 
     // Geometry of a bubble of W x H pixels whose arrow touches (XPos, YPos)
     // of a host area of AreaWidth x AreaHeight: its top-left corner and the
@@ -63,17 +69,36 @@ public:
     // the arrow follows the point.
     static Placement Within(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos, int32_t W,
                             int32_t H, const QRect& Room);
-    // The same bubble moved off the rectangles other bubbles take (relative
-    // to the host as well) as little as it can, within the room, its arrow
-    // still on the point: along its edge, else turned to another side of the
-    // point; only when no side is free, away from the point. Unmoved when it
-    // is clear of them or no place is.
-    static Placement ClearOf(const Placement& Wanted, int32_t Align, int32_t XPos, int32_t YPos, int32_t W,
-                             int32_t H, const QRect& Room, const std::vector<QRect>& Taken);
+    // One bubble of a set placed together: the point its arrow touches, the
+    // side of it asked for (as Align), where the arrow sits on its edge (as
+    // ArrowPos) and its size.
+    struct Request {
+        int32_t Align = 1;
+        int32_t XPos = 0;
+        int32_t YPos = 0;
+        int32_t ArrowPos = 0;
+        int32_t W = 250;
+        int32_t H = 0;
+    };
+    // Where bubbles shown together go, relative to a host area of AreaWidth
+    // x AreaHeight, within the room: none overlaps another or the rectangles
+    // Taken (bubbles already open, relative to the host as well), and each
+    // has its arrow on its point: where it was asked for, else slid along its
+    // edge, else turned to another side of the point, the set as a whole
+    // moved as little as it can (one bubble gives way to another where that
+    // lets both point at their places). Only a bubble that finds no such
+    // place stands off its point, the arrow towards it; one that finds no
+    // free place at all stays where it was asked for.
+    static std::vector<Placement> Arrange(const std::vector<Request>& Bubbles, int32_t AreaWidth,
+                                          int32_t AreaHeight, const QRect& Room,
+                                          const std::vector<QRect>& Taken);
     // The window's final shape: the body and the arrow quad of the side.
     static gdi::RegionPtr Shape(int32_t Align, int32_t A, int32_t W, int32_t H);
 
-    // Geometry of this bubble after Init.
+    // The first of Init's steps: the bubble loaded on its host and sized for
+    // its texts (BubbleHeight), not placed or shown yet.
+    void Prepare(forms::Form* OnForm, const QString& Title, const QString& Text);
+    // Geometry of this bubble: its size from Prepare on.
     int32_t BubbleWidth() const { return W; }
     int32_t BubbleHeight() const { return H; }
     forms::Form* Host() const { return host_; }
@@ -91,6 +116,12 @@ public:
     void tmrHide_Timer();
 
 private:
+    // The rest of Init's steps: the host area the bubble is placed in (on
+    // the screen) and the bubbles open there; the bubble put where it was
+    // placed, drawn, revealed and shown.
+    QRect Area() const;
+    std::vector<QRect> OpenElsewhere(const QRect& Area) const;
+    bool Reveal(int32_t XPos, int32_t YPos, const Placement& p);
     void DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A);
     void CloseByUser();
     void OtherPress(forms::Form* Target);

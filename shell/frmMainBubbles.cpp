@@ -65,8 +65,7 @@ void frmMain::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
     const std::vector<HelpBubble> bubbles = StateBubbleList(State);
     // The window takes no input while its bubbles appear one after the other.
     SetEnabled(false);
-    for (const HelpBubble& b : bubbles)
-        ShowBubble(b.Align, b.X, b.Y, b.Title, b.Text, b.Arrow);
+    frmBubble::ShowTogether(this, bubbles);
     ShowStateBubblesBusy = false;
     SetEnabled(true);
 }

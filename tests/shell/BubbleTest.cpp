@@ -27,9 +27,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <climits>
+#include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,32 @@ namespace {
 using Placement = frmBubble::Placement;
 
 // ---------------------------------------------------------------- placement
+
+// Where the arrow of a bubble of that shape and size ends, relative to the
+// bubble: the farthest point of the shape beyond the body, in the middle of
+// its outermost row or column; none without an arrow.
+std::optional<QPoint> ArrowTip(const QRegion& Shape, QSize Size)
+{
+    const QRect box = Shape.boundingRect();
+    const auto middle = [&](bool row, int at) {
+        int from = INT_MAX, to = INT_MIN;
+        for (const QRect& r : Shape)
+            if (row ? (r.top() <= at && at <= r.bottom()) : (r.left() <= at && at <= r.right())) {
+                from = std::min(from, row ? r.left() : r.top());
+                to = std::max(to, row ? r.right() : r.bottom());
+            }
+        return (from + to + 1) / 2;
+    };
+    if (box.top() < 13)
+        return QPoint(middle(true, box.top()), box.top());
+    if (box.bottom() + 1 > Size.height() - 13)
+        return QPoint(middle(true, box.bottom()), box.bottom() + 1);
+    if (box.left() < 14)
+        return QPoint(box.left(), middle(false, box.left()));
+    if (box.right() + 1 > Size.width() - 12)
+        return QPoint(box.right() + 1, middle(false, box.right()));
+    return std::nullopt;
+}
 
 TEST(BubblePlacement, PointAndArrowAlongTheEdge)
 {
@@ -138,9 +166,9 @@ TEST(BubblePlacement, ClearOfTheBubblesAlreadyOpen)
         {"no free place", 1, 500, 300, {{-100, -100, 1200, 900}}, {375, 300, 125, 1}},
     };
     for (const Case& c : cases) {
-        const Placement wanted = frmBubble::Place(c.align, c.x, c.y, 0, 250, 100, 1000, 700);
-        const Placement p = frmBubble::ClearOf(wanted, c.align, c.x, c.y, 250, 100,
-                                               frmBubble::Room(QRect(0, 0, 1000, 700), QRect()), c.taken);
+        const Placement p = frmBubble::Arrange({{c.align, c.x, c.y, 0, 250, 100}}, 1000, 700,
+                                               frmBubble::Room(QRect(0, 0, 1000, 700), QRect()), c.taken)
+                                .front();
         EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A, p.Align),
                   std::make_tuple(c.expected.BX, c.expected.BY, c.expected.A, c.expected.Align))
             << c.name;
@@ -258,10 +286,16 @@ TEST_F(BubbleWindow, ClampedAtTheHostsEdges)
     const QRect screen = forms::Screen.Bounds();
     right.Init(host_.get(), 1, 795, 100, QStringLiteral("Rand"), QStringLiteral("Rechts am Rand."), 0);
     EXPECT_EQ(right.Left(), std::min(100 + 800 + 12, screen.right() + 1) - 250);
+    // A point too near the bottom for a bubble beside it to reach with its
+    // arrow: the bubble turns above it, its arrow on the point.
     frmBubble& bottom = frmBubble::Create();
     bottom.Init(host_.get(), 4, 40, 598, QString(), QStringLiteral("Unten am Rand."), 0);
-    EXPECT_EQ(bottom.Top() + bottom.Height(), std::min(50 + 600 + 13, screen.bottom() + 1));
-    EXPECT_EQ(bottom.Left(), 100 + 40);
+    EXPECT_LE(bottom.Top() + bottom.Height(), std::min(50 + 600 + 13, screen.bottom() + 1));
+    ASSERT_TRUE(bottom.BubbleShape());
+    const std::optional<QPoint> tip =
+        ArrowTip(bottom.BubbleShape()->region, QSize(bottom.Width(), bottom.Height()));
+    ASSERT_TRUE(tip);
+    EXPECT_LE((QPoint(bottom.Left(), bottom.Top()) + *tip - QPoint(100 + 40, 50 + 598)).manhattanLength(), 3);
 }
 
 TEST_F(BubbleTestBase, PlacedOnTheHostsInnerAreaInsideItsFrame)
@@ -627,22 +661,95 @@ TEST_F(BubbleStates, RequestsWhileBusyShowNothingAndWriteNoMark)
     EXPECT_EQ(modKorvi::OpenBubbleCount, before);
 }
 
+// The main window with the build's design bars and an album of one photo,
+// brought to a size and to a bubble state as the user meets each.
+class MainWindowStates : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
+        main_ = &shelltest::LoadMainWindowQuietly();
+        savedAppPath_ = modKorvi::AppPath;
+        modKorvi::AppPath = testsupport::ProgramDataDir();
+        main_->LoadDesignBars();
+        shelltest::EditorAlbum().ClearPhotos();
+        shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
+        Photo().SetFileName(QStringLiteral("/nirgends/bild1.jpg"));
+    }
+    void TearDown() override
+    {
+        shelltest::UnloadHelpBubbles();
+        modKorvi::AppPath = savedAppPath_;
+        shelltest::UnloadMainWindowQuietly();
+        modKorvi::ProgramFolderOverride.clear();
+        modKorvi::BubbleSkin.reset();
+    }
+    CPhoto& Photo() { return *shelltest::EditorAlbum().Photos()[1]; }
+    // The window's inner area at that size.
+    void Resize(QSize size)
+    {
+        frmMain& main = *main_;
+        main.Move(0, 0, size.width(), size.height());
+        main.Move(0, 0, 2 * size.width() - main.ScaleWidth(), 2 * size.height() - main.ScaleHeight());
+        ASSERT_EQ(main.ScaleWidth(), size.width());
+    }
+    void Enter(int state)
+    {
+        frmMain& main = *main_;
+        main.Album.SelectedCount = 0;
+        main.Album.Album_MarkedPhoto = 0;
+        Photo().Selected = false;
+        switch (state) {
+        case 1:
+            main.ShowPage(3);
+            break;
+        case 2:
+        case 3:
+        case 11:
+        case 13:
+        case 15:
+            // 11 and 15 with the decoration objects listed in edit mode.
+            main.EditMode = state != 2 && state != 13;
+            main.Library().Settings().AutoHideShelves = false;
+            main.Library().SetChooserOpen(state == 11 || state == 15);
+            main.ShowPage(0);
+            main.SetLibraryBarItems();
+            break;
+        case 4:
+            main.EditMode = false;
+            main.ShowPage(2);
+            break;
+        default:
+            main.EditMode = true;
+            main.CurrentRegisterPage = state == 5 ? 0 : 1;
+            if (state == 7 || state == 9 || state == 17) {
+                Photo().Selected = true;
+                main.Album.SelectedCount = 1;
+                main.Album_SelectionItemType = 0;
+                main.Album.Album_MarkedPhoto = 1;
+            }
+            main.Album_EditPhotoMode = state == 7;
+            main.ShowPage(1);
+            main.picRegisterPage[0].SetVisible(state == 5);
+            main.picRegisterPage[1].SetVisible(state != 5);
+            main.PlaceRegisterPage();
+            main.SetEditBarItems(false, false);
+            break;
+        }
+    }
+    static std::vector<QSize> Sizes() { return {QSize(1024, 768), QSize(1920, 1080)}; }
+
+    sys::VirtualClock clock_;
+    frmMain* main_ = nullptr;
+    QString savedAppPath_;
+};
+
 // The arrow of each bubble lands on what it explains: an object of a design
 // bar as the build's design places it (the bar lights that object up when
 // the mouse rests at the arrow's tip), or a control of the page.
-TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
+TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
 {
-    sys::VirtualClock clock;
-    modKorvi::ProgramFolderOverride = testsupport::ProgramDataDir();
-    frmMain& main = shelltest::LoadMainWindowQuietly();
-    const QString savedAppPath = modKorvi::AppPath;
-    modKorvi::AppPath = testsupport::ProgramDataDir();
-    main.LoadDesignBars();
-    const auto& photos = shelltest::EditorAlbum().Photos();
-    shelltest::EditorAlbum().ClearPhotos();
-    shelltest::EditorAlbum().AppendPhoto(std::make_shared<CPhoto>());
-    photos[1]->SetFileName(QStringLiteral("/nirgends/bild1.jpg"));
-
+    frmMain& main = *main_;
     struct Target {
         int state;
         std::size_t bubble;
@@ -693,54 +800,8 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {17, 0, nullptr, nullptr, &main.btnFunimationSettings.Face()},
     };
 
-    // Each state as the user meets it.
-    auto enter = [&](int state) {
-        main.Album.SelectedCount = 0;
-        main.Album.Album_MarkedPhoto = 0;
-        photos[1]->Selected = false;
-        switch (state) {
-        case 1:
-            main.ShowPage(3);
-            break;
-        case 2:
-        case 3:
-        case 11:
-        case 13:
-        case 15:
-            // 11 and 15 with the decoration objects listed in edit mode.
-            main.EditMode = state != 2 && state != 13;
-            main.Library().Settings().AutoHideShelves = false;
-            main.Library().SetChooserOpen(state == 11 || state == 15);
-            main.ShowPage(0);
-            main.SetLibraryBarItems();
-            break;
-        case 4:
-            main.EditMode = false;
-            main.ShowPage(2);
-            break;
-        default:
-            main.EditMode = true;
-            main.CurrentRegisterPage = state == 5 ? 0 : 1;
-            if (state == 7 || state == 9 || state == 17) {
-                photos[1]->Selected = true;
-                main.Album.SelectedCount = 1;
-                main.Album_SelectionItemType = 0;
-                main.Album.Album_MarkedPhoto = 1;
-            }
-            main.Album_EditPhotoMode = state == 7;
-            main.ShowPage(1);
-            main.picRegisterPage[0].SetVisible(state == 5);
-            main.picRegisterPage[1].SetVisible(state != 5);
-            main.PlaceRegisterPage();
-            main.SetEditBarItems(false, false);
-            break;
-        }
-    };
-
-    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
-        main.Move(0, 0, size.width(), size.height());
-        main.Move(0, 0, 2 * size.width() - main.ScaleWidth(), 2 * size.height() - main.ScaleHeight());
-        ASSERT_EQ(main.ScaleWidth(), size.width());
+    for (const QSize size : Sizes()) {
+        Resize(size);
         int entered = 0;
         std::vector<modKorvi::HelpBubble> list;
         for (const Target& t : targets) {
@@ -750,7 +811,7 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
                                       .arg(t.state)
                                       .arg(t.bubble + 1);
             if (t.state != entered) {
-                enter(t.state);
+                Enter(t.state);
                 entered = t.state;
                 list = main.StateBubbleList(t.state);
             }
@@ -777,10 +838,58 @@ TEST(BubbleAnchors, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
             }
         }
     }
-    modKorvi::AppPath = savedAppPath;
-    shelltest::UnloadMainWindowQuietly();
-    modKorvi::ProgramFolderOverride.clear();
-    modKorvi::BubbleSkin.reset();
+}
+
+// Every bubble of a screen, placed together before the first comes up, has
+// its arrow's tip at the place it explains, and none overlaps another: on
+// every page with its bubbles, the album's above all (where the one that
+// leads back to the library used to stand off its button, and the one that
+// leads to the view mode at the screen's edge without an arrow), on a
+// screen the window fills, at two sizes.
+TEST_F(MainWindowStates, TheBubblesOfAPagePointAtTheirPlacesWithoutOverlapping)
+{
+    frmMain& main = *main_;
+    for (const QSize size : Sizes()) {
+        Resize(size);
+        const QRect screen(QPoint(0, 0), size);
+        for (const int state : {1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 15, 17}) {
+            Enter(state);
+            const auto list = main.StateBubbleList(state);
+            std::vector<frmBubble::Request> requests;
+            for (const auto& b : list) {
+                frmBubble& bubble = frmBubble::Create();
+                bubble.Prepare(&main, b.Title, b.Text);
+                requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight()});
+            }
+            const auto places = frmBubble::Arrange(requests, size.width(), size.height(),
+                                                   frmBubble::Room(screen, screen), {});
+            ASSERT_EQ(places.size(), list.size());
+            std::vector<QRect> taken;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const std::string where = QStringLiteral("%1x%2, state %3, bubble %4 \"%5\"")
+                                              .arg(size.width())
+                                              .arg(size.height())
+                                              .arg(state)
+                                              .arg(i + 1)
+                                              .arg(list[i].Title)
+                                              .toStdString();
+                const frmBubble::Placement& p = places[i];
+                const QRect rect(p.BX, p.BY, requests[i].W, requests[i].H);
+                EXPECT_TRUE(screen.contains(rect)) << where << " lies off the screen";
+                for (const QRect& other : taken)
+                    EXPECT_FALSE(other.intersects(rect)) << where << " overlaps another bubble";
+                taken.push_back(rect);
+                const gdi::RegionPtr shape = frmBubble::Shape(p.Align, p.A, rect.width(), rect.height());
+                const std::optional<QPoint> tip = ArrowTip(shape->region, rect.size());
+                ASSERT_TRUE(tip) << where << " has no arrow";
+                const QPoint off = rect.topLeft() + *tip - QPoint(list[i].X, list[i].Y);
+                EXPECT_LE(off.manhattanLength(), 3)
+                    << where << ": its arrow ends at " << (rect.topLeft() + *tip).x() << ","
+                    << (rect.topLeft() + *tip).y() << ", not at its place " << list[i].X << "," << list[i].Y;
+            }
+            shelltest::UnloadHelpBubbles();
+        }
+    }
 }
 
 TEST(BubbleSnapshot, BubblesOverTheLibraryPage)

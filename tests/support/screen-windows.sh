@@ -22,6 +22,12 @@
 #   help_bubbles                 "<left> <top> <width> <height> <name>" of each
 #                                help bubble of the editor the X server shows
 #                                (a window of the editor's, 250 pixels wide)
+#   arrow_tips                   "<x> <y>" on the screen of each shown help
+#                                bubble's arrow tip, as the X server clips the
+#                                bubble's window (its shape): the point of the
+#                                shape farthest beyond the bubble's body, in
+#                                the middle of its outermost row or column;
+#                                "none" for a bubble without an arrow
 #   transient_for <title> <owner's title>   true when the window of that
 #                                title belongs to the shown window of the
 #                                owner's title (WM_TRANSIENT_FOR), which a
@@ -224,13 +230,49 @@ named_as_product() { # <title> <class> <what>
         fail "$3 does not tell the window manager the product's name: ${names:-no WM_CLASS}"
 }
 
+help_bubble_ids() {
+    LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ": $editor_windows  250x" | awk '{print $1}'
+}
+help_bubble_place() { # <window id>
+    LC_ALL=C.UTF-8 xwininfo -id "$1" 2>/dev/null | awk 'NR <= 2 && /Window id:/ {n = $0; sub(/^[^"]*"/, "", n); sub(/"$/, "", n)}
+        /IsViewable/ {v=1} /Absolute upper-left X/ {x=$NF}
+        /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+        END {if (v && w == 250) print x, y, w, h, n}'
+}
 help_bubbles() {
     local id
-    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ": $editor_windows  250x" |
-        awk '{print $1}'); do
-        LC_ALL=C.UTF-8 xwininfo -id "$id" 2>/dev/null | awk 'NR <= 2 && /Window id:/ {n = $0; sub(/^[^"]*"/, "", n); sub(/"$/, "", n)}
-            /IsViewable/ {v=1} /Absolute upper-left X/ {x=$NF}
-            /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
-            END {if (v && w == 250) print x, y, w, h, n}'
+    for id in $(help_bubble_ids); do
+        help_bubble_place "$id"
+    done
+}
+# The body of a bubble lies 14 pixels inside its left edge, 12 inside its
+# right one and 13 inside its top and bottom; its arrow reaches beyond.
+arrow_tips() {
+    local id place
+    for id in $(help_bubble_ids); do
+        place=$(help_bubble_place "$id")
+        [ -n "$place" ] || continue
+        { echo "$place"; "$xin" shape "$id"; } | awk '
+            NR == 1 { X = $1; Y = $2; W = $3; H = $4; next }
+            { n++; x[n] = $1; y[n] = $2; r[n] = $1 + $3; b[n] = $2 + $4
+              if (n == 1 || $1 < minx) minx = $1; if (n == 1 || $2 < miny) miny = $2
+              if (n == 1 || r[n] > maxx) maxx = r[n]; if (n == 1 || b[n] > maxy) maxy = b[n] }
+            function across(row, at,    i, from, to) {
+                from = ""; to = ""
+                for (i = 1; i <= n; i++)
+                    if (row ? (y[i] <= at && at < b[i]) : (x[i] <= at && at < r[i])) {
+                        if (from == "" || (row ? x[i] : y[i]) < from) from = row ? x[i] : y[i]
+                        if (to == "" || (row ? r[i] : b[i]) > to) to = row ? r[i] : b[i]
+                    }
+                return int((from + to) / 2)
+            }
+            END {
+                if (n == 0) print "none"
+                else if (miny < 13) print X + across(1, miny), Y + miny
+                else if (maxy > H - 13) print X + across(1, maxy - 1), Y + maxy
+                else if (minx < 14) print X + minx, Y + across(0, minx)
+                else if (maxx > W - 12) print X + maxx, Y + across(0, maxx - 1)
+                else print "none"
+            }'
     done
 }

@@ -21,6 +21,9 @@
 //                                                screen position: the top-most one there, with its
 //                                                window manager's frame (nothing for a window without
 //                                                a title, such as a panel's)
+//   setup_xinput shape <window id>               prints the rectangles of the window's shape, as the X
+//                                                server clips it ("<x> <y> <width> <height>" relative
+//                                                to the window, a line each)
 // Returns 0 when the events were sent, 1 when the display or the library
 // was not there, 2 for any other command line, 3 when there was no such
 // window or no text to print.
@@ -62,6 +65,11 @@ using CheckTypedWindowEvent = int (*)(void*, unsigned long, int, void*);
 using TranslateCoordinates = int (*)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*);
 using ErrorHandler = int (*)(void*, void*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+struct Rectangle {
+    short x, y;
+    unsigned short width, height;
+};
+using ShapeGetRectangles = Rectangle* (*)(void*, unsigned long, int, int*, int*);
 
 // The keysym names of the characters that are not their own name.
 const char* Punctuation(char c)
@@ -361,6 +369,26 @@ int main(int argc, char** argv)
                 xfree(children);
         };
         search(defaultRoot(display), 1);
+    } else if (what == "shape" && argc == 3) {
+        // The bounding shape (the window's whole rectangle when it has none).
+        void* xext = dlopen("libXext.so.6", RTLD_NOW);
+        auto rectangles = xext ? Symbol<ShapeGetRectangles>(xext, "XShapeGetRectangles") : nullptr;
+        if (!rectangles) {
+            result = 1;
+        } else {
+            // A window gone meanwhile has no shape to print.
+            if (auto setErrorHandler = Symbol<SetErrorHandler>(x11, "XSetErrorHandler"))
+                setErrorHandler([](void*, void*) { return 0; });
+            int count = 0, ordering = 0;
+            const int shapeBounding = 0;
+            Rectangle* shape =
+                rectangles(display, std::strtoul(argv[2], nullptr, 0), shapeBounding, &count, &ordering);
+            result = shape ? 0 : 3;
+            for (int i = 0; i < count; ++i)
+                std::printf("%d %d %u %u\n", shape[i].x, shape[i].y, shape[i].width, shape[i].height);
+            if (shape)
+                xfree(shape);
+        }
     } else if (what == "clipboard" && argc == 2) {
         // Asks the clipboard's owner for its text as UTF-8, into a property
         // of a window of our own, and waits (at most 5 s) for the answer.

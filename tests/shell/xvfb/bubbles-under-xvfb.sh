@@ -18,6 +18,9 @@
 #   - wherever they come, under a window manager too, every bubble lies whole
 #     on the screen and no two of them overlap: each points at the place of
 #     the editor's inner area it explains, inside the window manager's frame;
+#   - on the album's cover, its cover page and its photos page (under jwm
+#     and without a window manager, at 1024 x 768), each bubble's arrow, as
+#     the X server clips the bubble's window, ends at what it explains;
 #   - the window system knows each bubble by its heading and the splash by
 #     the program's title, never by the program file's name (a task bar
 #     lists them under that name).
@@ -49,7 +52,27 @@ source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
 
 registry=$TESMO_CONFIG_DIR/HKEY_CURRENT_USER.reg
-read -r screen_width _ <<<"$(screen_size)"
+# The editor's inner area on the screen ("<left> <top> <width> <height>"):
+# where a window manager's frame put it; places in it are given from it.
+# Its window is the widest of the editor's (its title changes with the
+# album; a bubble without a heading carries it too); click_inner <x> <y>
+# clicks a place of it.
+inner_area() {
+    local id
+    for id in $(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F ": $editor_windows  " | awk '{print $1}'); do
+        xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+            /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} /IsViewable/ {v=1} END {if (v) print x, y, w, h}'
+    done | sort -k3,3n -k4,4n | tail -1 | grep .
+}
+click_inner() { # <x> <y>
+    local place
+    place=$(inner_area) || {
+        fail "no editor window to click in"
+        return
+    }
+    set -- $place "$1" "$2"
+    click $(($1 + $5)) $(($2 + $6))
+}
 # bubbles_stay <what>: bubbles come up (30 s) and are still there, shown by
 # the X server in their middle, a second later.
 bubbles_stay() { # <what>
@@ -99,6 +122,54 @@ bubbles_placed() {
                         print "the help bubbles at " x[i] "," y[i] " (" w[i] "x" h[i] ") and " x[j] "," y[j] " (" w[j] "x" h[j] ") overlap"
             }
         }' <<<"$now")
+}
+# bubbles_point <what> <x>,<y>...: once they hold still, the arrow of each
+# bubble ends within 3 pixels of a place of its own among those given, one
+# bubble for each place: the places relative to the editor's inner area, an
+# x below 0 counted from its right edge (10 s).
+bubbles_point() {
+    local what=$1 end=$((SECONDS + 10 * screen_patience)) tips before= inner problems
+    shift
+    inner=$(inner_area) || {
+        fail "no editor window to place the help bubbles' arrows against ($what)"
+        return 1
+    }
+    while [ $SECONDS -lt $end ]; do
+        tips=$(arrow_tips | sort)
+        if [ -n "$tips" ] && [ "$tips" = "$before" ]; then
+            problems=$(awk -v inner="$inner" -v places="$*" '
+                BEGIN {
+                    split(inner, a, " ")
+                    m = split(places, p, " ")
+                    for (i = 1; i <= m; i++) {
+                        split(p[i], xy, ",")
+                        px[i] = a[1] + (xy[1] < 0 ? a[3] + xy[1] : xy[1])
+                        py[i] = a[2] + xy[2]
+                    }
+                }
+                $1 == "none" { print "a help bubble has no arrow"; next }
+                {
+                    best = 0
+                    for (i = 1; i <= m; i++) {
+                        d = ($1 > px[i] ? $1 - px[i] : px[i] - $1) + ($2 > py[i] ? $2 - py[i] : py[i] - $2)
+                        if (!used[i] && d <= 3 && (!best || d < bestd)) { best = i; bestd = d }
+                    }
+                    if (best) used[best] = 1
+                    else print "a help bubble'"'"'s arrow ends at " $1 "," $2 ", at none of its places"
+                }
+                END {
+                    for (i = 1; i <= m; i++)
+                        if (!used[i]) print "no help bubble points at " px[i] "," py[i]
+                }' <<<"$tips")
+            [ -z "$problems" ] && return 0
+        fi
+        before=$tips
+        sleep 0.2
+    done
+    while read -r problem; do
+        fail "$problem ($what; the arrows end at $(tr '\n' ';' <<<"$tips") over the editor's inner area at $inner)"
+    done <<<"${problems:-no help bubble held still}"
+    return 1
 }
 # no_bubbles <what>: none is left on the screen (10 s).
 no_bubbles() {
@@ -153,13 +224,14 @@ wait $splash_watch 2>/dev/null
 settle
 
 # ------------------------------------------------------------ the library's bubbles, on their own
-click 300 14                                    # Betrachten: the library to look at
+read -r inner_x inner_y inner_width _ <<<"$(inner_area)"
+click_inner 300 14                              # Betrachten: the library to look at
 bubbles_stay "in the library" && bubbles_placed "in the library" && picture library
 grep -qx '"2"=dword:1' "$registry" || fail "the library's bubbles, shown, do not count as seen"
 keeps_keyboard "in the library"
 # F7 switches to edit mode: the title bar's mode buttons show it (above the
 # tip of the bubble that points at them).
-modes="250 3 240 18"
+modes="$((inner_x + 250)) $((inner_y + 3)) 240 18"
 key F7
 wait_change edit-mode library $modes || fail "F7 with the help bubbles up did not reach the editor"
 no_bubbles "after a key"
@@ -167,7 +239,7 @@ keeps_keyboard "after a key"
 settle
 # The shelf tree took the keys when the library came after the welcome page:
 # Down moves on in it.
-set -- $(window_place "Tesmo Korvi")
+set -- $(inner_area)
 picture tree-after-welcome
 key Down
 wait_change tree-down-after-welcome tree-after-welcome $1 $(($2 + 160)) 210 80 ||
@@ -175,7 +247,7 @@ wait_change tree-down-after-welcome tree-after-welcome $1 $(($2 + 160)) 210 80 |
 settle
 
 # ------------------------------------------------------------ the bubble button
-click $((screen_width - 228)) 14                # ?, at the title bar's right end
+click_inner $((inner_width - 228)) 14           # ?, at the title bar's right end
 bubbles_stay "from the bubble button" && bubbles_placed "from the bubble button" && picture button
 keeps_keyboard "from the bubble button"
 # A click on one closes them all.
@@ -192,7 +264,7 @@ wait_change view-mode before-view-key $modes || fail "F5 after a click on a help
 settle
 
 # ------------------------------------------------------------ a click into the editor
-click $((screen_width - 228)) 14                # ?, at the title bar's right end
+click_inner $((inner_width - 228)) 14           # ?, at the title bar's right end
 bubbles_stay "from the bubble button again"
 if beside=$(beside_bubbles); then
     click $beside
@@ -215,7 +287,8 @@ korvo=$!
 watch $korvo "the editor started on the library"
 wait_focus "Tesmo Korvi" 60 || fail "the editor did not start again, \"$("$xin" focus)\" has the keyboard"
 bubbles_stay "in the library the editor starts on"
-tree="0 160 210 80"
+read -r inner_x inner_y _ <<<"$(inner_area)"
+tree="$inner_x $((inner_y + 160)) 210 80"
 picture tree-first
 key Down
 no_bubbles "after Down in the library"
@@ -238,5 +311,48 @@ wait_focus "Photodateien nicht gefunden" || fail "the dialog about the missing p
 key Escape                                      # Abbrechen
 bubbles_stay "over the album after the missing files" && bubbles_placed "over the album after the missing files" &&
     picture album
+killed $korvo
+
+# ------------------------------------------------------------ the album's pages: every arrow at its place
+# The bubbles of the album's cover, of its cover page in edit mode and of its
+# photos page, not seen yet: all of a page come up together, each one's arrow
+# at what it explains, none over another.
+# Where the arrows end, relative to the editor's inner area: under jwm (its
+# frame and its task bar leave 1016 x 712) and without a window manager (the
+# whole screen), at 1024 x 768.
+case ${SCREEN_WINDOW_MANAGER:-none}-${SCREEN_SIZE:-1024x768} in
+jwm-1024x768)
+    album_cover_places="508,356 -100,100 366,15 -54,22"
+    cover_page_places="100,369 209,158 242,15 611,436 675,122 -54,22"
+    photos_page_places="163,363 242,15 675,122 756,328 77,158 -54,22"
+    ;;
+none-1024x768)
+    album_cover_places="366,15 512,383 -100,102 -54,22"
+    cover_page_places="100,369 209,158 242,15 615,464 683,122 -54,22"
+    photos_page_places="163,382 242,15 683,122 760,328 77,158 -54,22"
+    ;;
+*)
+    exit $failed
+    ;;
+esac
+photos_tab="209 150"
+sed -i -e '/^"4"=dword:1$/d' -e '/^"5"=dword:1$/d' -e '/^"6"=dword:1$/d' "$registry"
+"$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor started on an album"
+wait_focus "Sommerurlaub - Tesmo Korvi" 60 ||
+    fail "the editor did not start on the album, \"$("$xin" focus)\" has the keyboard"
+bubbles_stay "over the album's cover" && bubbles_placed "over the album's cover" &&
+    bubbles_point "over the album's cover" $album_cover_places && picture album-cover
+click_inner 430 14                              # Bearbeiten: the cover page
+no_bubbles "after a click on Bearbeiten over the album"
+bubbles_stay "on the album's cover page" && bubbles_placed "on the album's cover page" &&
+    bubbles_point "on the album's cover page" $cover_page_places && picture cover-page
+set -- $(help_bubbles | head -1)
+click $(($1 + $3 / 2)) $(($2 + $4 / 2))
+no_bubbles "after a click on one on the cover page"
+click_inner $photos_tab                         # Photos bearbeiten
+bubbles_stay "on the album's photos page" && bubbles_placed "on the album's photos page" &&
+    bubbles_point "on the album's photos page" $photos_page_places && picture photos-page
 killed $korvo
 exit $failed
