@@ -69,6 +69,51 @@ inline frmPresentation& OpenShowOf(AlbumDocument& album)
     return show;
 }
 
+// The item on screen, its photo or video complete.
+inline bool Shown(frmPresentation& show, int32_t item, int16_t type)
+{
+    if (!forms::IsLoaded<frmPresentation>() || show.ActivePhoto != item || show.Viewer.LoadPending())
+        return false;
+    return type == 1 ? show.Viewer.VidPlayer.AmPlaying() : !show.Viewer.PreloadPending();
+}
+
+// The longest block of the window's thread in seconds from `key` on item 1
+// of `album`, the show running and what it reads ahead read, until its last
+// item (of `type`) is shown or plays, and watched on for `atLeast` seconds
+// from the key in all; -1 when it did not come or could not be read.
+// `seconds` takes the time until it was shown.
+inline double KeyBlock(AlbumDocument& album, Qt::Key key, int16_t type, double* seconds = nullptr,
+                       double atLeast = 0)
+{
+    frmPresentation& show = OpenShowOf(album);
+    show.ShowPhoto(1, false, false, false, false);
+    const int32_t last = album.PhotosUpperBound();
+    bool ready = benchwindow::RunEventsUntil([&] {
+        LetBackgroundReadsArrive();
+        return Shown(show, 1, 0);
+    });
+    benchwindow::RunEvents(300);
+    double longest = -1;
+    if (ready) {
+        QElapsedTimer clock;
+        longest = benchwindow::LongestBlock([&] {
+            clock.start();
+            PressKey(show, key);
+            ready = benchwindow::RunEventsUntil([&] { return Shown(show, last, type); });
+            if (seconds)
+                *seconds = double(clock.nsecsElapsed()) * 1e-9;
+            const qint64 rest = qint64(atLeast * 1000) - clock.elapsed();
+            if (ready && rest > 0)
+                benchwindow::RunEvents(int(rest));
+        });
+        ready = ready && !show.Viewer.PicLoadFailed;
+    }
+    if (forms::IsLoaded<frmPresentation>())
+        forms::Unload<frmPresentation>();
+    QCoreApplication::processEvents();
+    return ready ? longest : -1;
+}
+
 // The longest block while the show steps on, for `seconds`, each time onto
 // the next photo once it is preloaded; the window's events run meanwhile.
 inline double StepsBlock(double seconds)

@@ -1,53 +1,40 @@
-// The show stepping onto a JPEG of 4000 x 4000 pixels in 499 scans, which
-// takes seconds to decode however few its pixels, against the show stepping
-// onto preloaded photos: the longest time the window's thread is held by
-// either. The photos are stepped onto for as long as the JPEG took.
+// The show, running, stepping onto a JPEG of 4000 x 4000 pixels in 499
+// scans, which takes a second or more to decode however few its pixels,
+// against the same step onto a progressive JPEG of the same size that
+// decodes at once: both are read aside, and the longest time the window's
+// thread is held from the key over as long as the JPEG took to be shown is
+// compared, the shortest of five rounds each.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 #include "BenchShow.h"
-#include "BenchWindowThread.h"
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
-#include "show/frmPresentation.h"
 #include "support/FlatJpeg.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
-// The longest block from the show's start on a small photo, through the
-// preload of the JPEG, to the step onto it until it is shown, and the seconds
-// that took; negative when it was not shown.
-double StepOntoBlock(const QString& jpeg, double& seconds)
+AlbumDocument StepAlbum;
+
+// The longest block of End from the first of two small photos onto `jpeg`,
+// which was not read ahead, watched for `atLeast` seconds; -1 when it was
+// not shown. `seconds` takes the time until it was shown.
+double EndOnto(const QString& jpeg, double* seconds, double atLeast)
 {
-    AlbumDocument album;
-    for (const QString& file : {benchratios::BenchSmallJpeg(), jpeg}) {
+    StepAlbum.ClearPhotos();
+    for (const QString& file : {benchratios::BenchSmallJpeg(), benchratios::BenchSmallJpeg(), jpeg}) {
         auto item = std::make_shared<CPhoto>();
         item->SetFileName(file);
+        // Without a transition: the step is the load alone.
         item->Animation = 0;
-        album.AppendPhoto(item);
+        StepAlbum.AppendPhoto(item);
     }
-    frmPresentation& show = benchshow::OpenShowOf(album);
-    show.Show(forms::vbModeless);
-    const auto open = [] { return forms::IsLoaded<frmPresentation>(); };
-    QElapsedTimer clock;
-    clock.start();
-    const double block = benchwindow::LongestUntil(
-        [&] {
-            show.ShowPhoto(1, false, false, false, false);
-            benchshow::PressKey(show, Qt::Key_Right);
-        },
-        [&] { return !open() || (show.ActivePhoto == 2 && !show.Viewer.LoadPending()); });
-    seconds = double(clock.nsecsElapsed()) * 1e-9;
-    const bool shown = open() && show.ActivePhoto == 2 && !show.Viewer.PicLoadFailed;
-    if (open())
-        forms::Unload<frmPresentation>();
-    LetBackgroundReadsArrive();
-    return shown ? block : -1;
+    return benchshow::KeyBlock(StepAlbum, Qt::Key_End, 0, seconds, atLeast);
 }
 
 double& Measured()
@@ -60,19 +47,34 @@ void BM_ShowStepOntoManyScanJpeg(benchmark::State& state)
 {
     EnsureBenchApplication();
     QTemporaryDir folder;
-    const QString jpeg = folder.filePath(QStringLiteral("scans.jpg"));
-    if (!benchratios::WriteBenchFile(jpeg, testsupport::ManyScanJpeg(4000, 4000, 499))) {
-        state.SkipWithError("the JPEG could not be written");
+    const QString scans = folder.filePath(QStringLiteral("scans.jpg"));
+    const QString ordinary = folder.filePath(QStringLiteral("progressiv.jpg"));
+    if (!benchratios::WriteBenchFile(scans, testsupport::ManyScanJpeg(4000, 4000, 499)) ||
+        !benchratios::WriteBenchFile(ordinary, testsupport::FlatJpeg(4000, 4000, true))) {
+        state.SkipWithError("the JPEGs could not be written");
         return;
     }
     for (auto _ : state) {
-        Measured() = benchshow::AgainstSteps([&](double& took) { return StepOntoBlock(jpeg, took); });
-        if (Measured() < 0)
-            state.SkipWithError("the JPEG was not shown, or the show did not step");
+        std::vector<double> ours, peer;
+        for (int round = 0; round < 5; ++round) {
+            double took = 0;
+            ours.push_back(EndOnto(scans, &took, 0));
+            peer.push_back(EndOnto(ordinary, nullptr, took));
+            if (ours.back() < 0 || peer.back() < 0) {
+                state.SkipWithError("a JPEG was not shown, or the show did not step");
+                StepAlbum.ClearPhotos();
+                return;
+            }
+        }
+        // Each side's shortest: the load of a busy machine only adds to a block.
+        const double shortest = *std::min_element(ours.begin(), ours.end());
+        Measured() = shortest / std::max(1e-6, *std::min_element(peer.begin(), peer.end()));
+        state.SetIterationTime(shortest);
     }
+    StepAlbum.ClearPhotos();
 }
 
-BENCHMARK(BM_ShowStepOntoManyScanJpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowStepOntoManyScanJpeg)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 const bool registered = [] {
     benchratios::Reports().push_back([] {

@@ -47,39 +47,6 @@ void MakeStepAlbum(const std::vector<std::pair<QString, int16_t>>& items)
     }
 }
 
-// The item on screen, its photo or video complete.
-bool Shown(frmPresentation& show, int32_t item, int16_t type)
-{
-    if (!forms::IsLoaded<frmPresentation>() || show.ActivePhoto != item || show.Viewer.LoadPending())
-        return false;
-    return type == 1 ? show.Viewer.VidPlayer.AmPlaying() : !show.Viewer.PreloadPending();
-}
-
-// The longest block of the window's thread in seconds from `key` on item
-// 1 until the last item (of `type`) plays; -1 when it did not come.
-double StepBlock(Qt::Key key, int16_t type)
-{
-    frmPresentation& show = benchshow::OpenShowOf(StepAlbum);
-    show.ShowPhoto(1, false, false, false, false);
-    const int32_t last = StepAlbum.PhotosUpperBound();
-    bool ready = benchwindow::RunEventsUntil([&] {
-        LetBackgroundReadsArrive();
-        return Shown(show, 1, 0);
-    });
-    benchwindow::RunEvents(300);
-    double longest = -1;
-    if (ready) {
-        longest = benchwindow::LongestBlock([&] {
-            benchshow::PressKey(show, key);
-            ready = benchwindow::RunEventsUntil([&] { return Shown(show, last, type); });
-        });
-    }
-    if (forms::IsLoaded<frmPresentation>())
-        forms::Unload<frmPresentation>();
-    QCoreApplication::processEvents();
-    return ready ? longest : -1;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -109,9 +76,9 @@ void BM_EndOntoVideoNotOpenedAhead(benchmark::State& state)
         std::vector<double> video, still;
         for (int round = 0; round < 3; ++round) {
             MakeStepAlbum({{photo, 0}, {photo, 0}, {clip, 1}});
-            video.push_back(StepBlock(Qt::Key_End, 1));
+            video.push_back(benchshow::KeyBlock(StepAlbum, Qt::Key_End, 1));
             MakeStepAlbum({{photo, 0}, {photo, 0}, {benchratios::BenchSmallJpeg(), 0}});
-            still.push_back(StepBlock(Qt::Key_End, 0));
+            still.push_back(benchshow::KeyBlock(StepAlbum, Qt::Key_End, 0));
             if (video.back() < 0 || still.back() < 0) {
                 state.SkipWithError("a step did not come");
                 StepAlbum.ClearPhotos();
@@ -138,10 +105,10 @@ bool MeasureFreshInside(Blocks& b)
     media::CheckPlaybackAhead();
     const QString clip = qEnvironmentVariable(kFresh);
     MakeStepAlbum({{benchratios::BenchSmallJpeg(), 0}, {clip, 1}});
-    b.ours = StepBlock(Qt::Key_Right, 1);
+    b.ours = benchshow::KeyBlock(StepAlbum, Qt::Key_Right, 1);
     std::vector<double> later;
     for (int round = 0; round < 3 && b.ours >= 0; ++round)
-        later.push_back(StepBlock(Qt::Key_Right, 1));
+        later.push_back(benchshow::KeyBlock(StepAlbum, Qt::Key_Right, 1));
     StepAlbum.ClearPhotos();
     if (b.ours < 0 || later.empty() || *std::min_element(later.begin(), later.end()) < 0)
         return false;
@@ -220,7 +187,7 @@ double CloseWhileHandOverHangs(const QString& photo, const QString& clip)
     show.ShowPhoto(1, false, false, false, false);
     bool ready = benchwindow::RunEventsUntil([&] {
         LetBackgroundReadsArrive();
-        return Shown(show, 1, 0);
+        return benchshow::Shown(show, 1, 0);
     });
     double longest = -1;
     if (ready) {
@@ -249,7 +216,7 @@ double StepOntoAPhoto(const QString& photo)
     show.ShowPhoto(1, false, false, false, false);
     bool shown = benchwindow::RunEventsUntil([&] {
         LetBackgroundReadsArrive();
-        return Shown(show, 1, 0);
+        return benchshow::Shown(show, 1, 0);
     });
     const double step = shown ? benchshow::StepOntoPreloaded(show, shown) : -1;
     if (forms::IsLoaded<frmPresentation>())
