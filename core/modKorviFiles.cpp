@@ -201,12 +201,17 @@ void ReplacedAlbum::GiveUp()
     written_->RemoveAll();
     // Back in the order they went, each where it was; whatever went into the
     // trash already comes back from there by the user's hand.
+    bool back = true;
     for (const auto& [path, place] : aside_)
         if (FileExists(path))
-            sys::RenameFile(path, place, sys::FOF_NOERRORUI);
+            back = sys::RenameFile(path, place, sys::FOF_NOERRORUI).Ok() && back;
     aside_.clear();
     *written_ = CreatedPaths();
-    RemoveQuietly(CombinePath(folder_, RecordName));
+    // What cannot come back now (another program put a file at its place)
+    // keeps its record: it is never taken for an album to throw away, and
+    // the next listing of the folder brings it back once its place is free.
+    if (back)
+        RemoveQuietly(CombinePath(folder_, RecordName));
     ForgetFolder();
 }
 

@@ -537,3 +537,52 @@ TEST(AlbumWithoutWindows, MakingWayForACopyHoldsAsksAndReplacesWhole)
         EXPECT_FALSE(QFileInfo::exists(lockFile));
     }
 }
+
+// A copy that stops while another program has put a file at the replaced
+// album's place: the album cannot come back yet, so it stays aside, never
+// taken for one to throw away, and the next listing brings it back once its
+// place is free.
+TEST(AlbumWithoutWindows, AReplacedAlbumThatCannotComeBackStaysAsideUntilItsPlaceIsFree)
+{
+    const QString folder = InHome("Ziel");
+    const QString target = folder + QStringLiteral("/Reise.kvb");
+    const QString trash = sys::HomeTrashFolder() + QStringLiteral("/files");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(sys::WriteTextLines(target, {QStringLiteral("alt")}));
+    AnsweringView view;
+    view.answer = true;
+    AlbumDocument document;
+    document.SetView(&view);
+    std::shared_ptr<sys::FileLock> hold;
+    auto hidden = [&] {
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral(".ersetzt"));
+    };
+    auto lines = [](const QString& path) {
+        QStringList read;
+        sys::ReadTextLines(path, &read);
+        return read;
+    };
+    {
+        modKorvi::ReplacedAlbum replaced;
+        ASSERT_TRUE(document.MakeWayForAlbum(target, {}, QStringLiteral("Ersetzen?"), hold, replaced));
+        ASSERT_FALSE(QFileInfo::exists(target));
+        ASSERT_TRUE(sys::WriteTextLines(target, {QStringLiteral("fremd")}));
+        replaced.GiveUp();
+    }
+    hold.reset();
+    EXPECT_EQ(lines(target), QStringList{QStringLiteral("fremd")});
+    ASSERT_EQ(hidden().size(), 1);
+    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+    EXPECT_EQ(lines(target), QStringList{QStringLiteral("fremd")});
+    ASSERT_EQ(hidden().size(), 1) << "the album that could not come back went";
+    EXPECT_EQ(lines(folder + u'/' + hidden()[0] + QStringLiteral("/Reise.kvb")), QStringList{QStringLiteral("alt")});
+    EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(target));
+    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+    EXPECT_EQ(lines(target), QStringList{QStringLiteral("alt")});
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
+}
