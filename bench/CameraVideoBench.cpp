@@ -165,20 +165,26 @@ double& Measured()
     return ratio;
 }
 
-void BM_Camera4kDecode(benchmark::State& state)
+// The 4K clip, once playback is known to work (the decoders of this process
+// are then set up as the player's own); empty, the benchmark skipped, else.
+QString ClipToPlay(benchmark::State& state)
 {
     EnsureBenchApplication();
-    // Once playback is known to work, the decoders of this process are set
-    // up as the player's own.
     if (!media::PlaybackAvailable()) {
         state.SkipWithError("no playback");
-        return;
+        return QString();
     }
     const QString clip = CameraClip();
-    if (clip.isEmpty()) {
+    if (clip.isEmpty())
         state.SkipWithError("the 4K clip could not be made");
+    return clip;
+}
+
+void BM_Camera4kDecode(benchmark::State& state)
+{
+    const QString clip = ClipToPlay(state);
+    if (clip.isEmpty())
         return;
-    }
     for (auto _ : state) {
         const double seconds = DecodeSeconds(clip);
         if (seconds < 0) {
@@ -278,16 +284,9 @@ double& InTheShow()
 
 void BM_Camera4kInTheShow(benchmark::State& state)
 {
-    EnsureBenchApplication();
-    if (!media::PlaybackAvailable()) {
-        state.SkipWithError("no playback");
+    const QString clip = ClipToPlay(state);
+    if (clip.isEmpty())
         return;
-    }
-    const QString clip = CameraClip();
-    if (clip.isEmpty()) {
-        state.SkipWithError("the 4K clip could not be made");
-        return;
-    }
     AlbumDocument album;
     benchshow::AddPhotos(album, 1);
     auto video = std::make_shared<CPhoto>();

@@ -122,7 +122,7 @@ bool EnterOwnMountNamespace()
 
 } // namespace
 
-bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void()>& body)
+bool InChildProcess(const std::function<bool()>& enter, const std::function<void()>& body)
 {
     constexpr int kRefused = 77;
     std::fflush(nullptr);
@@ -130,7 +130,7 @@ bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void
     if (child < 0)
         return false;
     if (child == 0) {
-        if (!EnterOwnMountNamespace() || !mounts())
+        if (!enter())
             std::_Exit(kRefused);
         body();
         std::fflush(nullptr);
@@ -138,14 +138,19 @@ bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child) {
-        ADD_FAILURE() << "lost the child with mounts of its own";
+        ADD_FAILURE() << "lost the child process";
         return true;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == kRefused)
         return false;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the part run with mounts of its own failed (wait status " << status << ")";
+        << "the part run in a child process failed (wait status " << status << ")";
     return true;
+}
+
+bool WithOwnMounts(const std::function<bool()>& mounts, const std::function<void()>& body)
+{
+    return InChildProcess([&] { return EnterOwnMountNamespace() && mounts(); }, body);
 }
 
 QByteArray FileBytes(const QString& path)

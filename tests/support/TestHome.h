@@ -27,6 +27,12 @@ QString BuildDir();
 // PermissionsBind below is enough.
 void AsUnprivilegedUser(const std::function<void()>& body);
 
+// Runs body in a child process, after enter() made there what body needs
+// (a namespace, a filter of system calls): nothing of it reaches this
+// process. False, without running body, where enter() returned false (the
+// system allows no such thing). A failed check inside fails the test.
+bool InChildProcess(const std::function<bool()>& enter, const std::function<void()>& body);
+
 // Runs body in a child process with a mount namespace of its own, after
 // mounts() made there what body needs (a small file system, a read-only
 // view of a folder): no one else sees them, and they go with the child.

@@ -14,13 +14,11 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <functional>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -53,30 +51,6 @@ bool FlushesFail()
 #endif
 }
 
-// Runs body in a child process whose flushes fail; false when the system
-// allows no such filter. A failed check inside fails the test.
-bool WithFailingFlushes(const std::function<void()>& body)
-{
-    constexpr int kRefused = 77;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        if (!FlushesFail())
-            std::_Exit(kRefused);
-        body();
-        std::fflush(nullptr);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kRefused)
-        return false;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
-    return true;
-}
-
 } // namespace
 
 TEST(DiskFlush, AFailingFlushStopsEveryWriteAndKeepsWhatWasThere)
@@ -103,7 +77,7 @@ TEST(DiskFlush, AFailingFlushStopsEveryWriteAndKeepsWhatWasThere)
         ~HookGuard() { sys::detail::RenameFaultForTesting = nullptr; }
     } guard;
 
-    const bool tried = WithFailingFlushes([&] {
+    const bool tried = testsupport::InChildProcess(FlushesFail, [&] {
         {
             SCOPED_TRACE("a file replaced");
             QString error;
