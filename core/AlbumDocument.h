@@ -130,6 +130,14 @@ public:
     void SetPhotos(std::vector<std::shared_ptr<CPhoto>> photos);
     // No items.
     void ClearPhotos() { SetPhotos({}); }
+    // The items, leaving the album with none: for a caller that lets go of
+    // them elsewhere.
+    std::vector<std::shared_ptr<CPhoto>> TakePhotos()
+    {
+        std::vector<std::shared_ptr<CPhoto>> taken = std::move(photos_);
+        SetPhotos({});
+        return taken;
+    }
     // The undo and the redo history of the album (see "undo and redo" below).
     const CUndoList& UndoSteps() const { return undoList_; }
     const CUndoList& RedoSteps() const { return redoList_; }

@@ -272,16 +272,11 @@ QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& To
     if (folder.isEmpty() || !modKorvi::DirExists(folder))
         return {};
 
-    // The paths the album refers to, as stored: the saved file's, else the items'.
-    QStringList stored;
-    if (List) {
-        for (int32_t i = 1; i <= List->Count(); ++i)
-            stored << List->Item(i);
-    } else {
-        stored.reserve(qsizetype(photos_.size()) * 2);
-        for (size_t i = 1; i < photos_.size(); ++i)
-            stored << photos_[i]->FileName() << photos_[i]->SoundFile;
-    }
+    // The items are read aside while the window takes no input, so nothing
+    // changes them meanwhile.
+    std::vector<std::shared_ptr<CPhoto>> items;
+    if (!List)
+        items = photos_;
     const CStringStack moved = Album_MovedFiles;
     QStringList orphans;
     int32_t total = 0;
@@ -293,6 +288,17 @@ QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& To
         const std::shared_ptr<void> busy = View().ShowBusy();
         View().RunAside([&] {
             try {
+                // The paths the album refers to, as stored: the saved file's, else the items'.
+                QStringList stored;
+                if (List) {
+                    for (int32_t i = 1; i <= List->Count(); ++i)
+                        stored << List->Item(i);
+                } else {
+                    stored.reserve(qsizetype(items.size()) * 2);
+                    for (size_t i = 1; i < items.size(); ++i)
+                        stored << items[i]->FileName() << items[i]->SoundFile;
+                    items.clear();
+                }
                 QStringList used;
                 used.reserve(stored.size());
                 for (const QString& path : stored) {

@@ -259,9 +259,10 @@ bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
         PhotoList().picThumbnails.Clear();
         Album.Album_MovedFiles = CStringStack();
         // The closed album's items go, and the memory they held goes back
-        // to the system once the user is idle.
-        Album.ClearPhotos();
-        sys::ReturnFreeMemoryWhenIdle();
+        // to the system once the user is idle: a long album's are freed
+        // aside then.
+        sys::ReturnFreeMemoryWhenIdle(
+            std::make_shared<std::vector<std::shared_ptr<CPhoto>>>(Album.TakePhotos()));
         ShowCurStateBubbles(false);
     } catch (const std::exception&) {
     }

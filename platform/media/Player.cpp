@@ -502,7 +502,12 @@ void CheckPlaybackAhead()
 // backend can also lock up for good inside setSource: when a decoder
 // announces its stream while setSource is still seeking, the two wait on
 // each other's locks; such a backend is given up instead of the window.
+namespace {
+std::atomic<int> handOversUnderway{0};
+} // namespace
+
 struct HandOverJob {
+    HandOverJob() { ++handOversUnderway; }
     ~HandOverJob();
     QUrl url;
     QPointer<QThread> thread;
@@ -521,9 +526,15 @@ struct HandOverJob {
 HandOverJob::~HandOverJob()
 {
     TakeApartBackend(pipeline, player, sink, audio);
+    --handOversUnderway;
 }
 
 std::function<void()> SetSourceDelayForTesting;
+
+int HandOversUnderway()
+{
+    return handOversUnderway;
+}
 
 void Player::Impl::StartHandOver()
 {

@@ -192,5 +192,9 @@ int ProgramVolume();
 // For tests: runs on the thread that gives a new backend its file, just
 // before it does (a slow hand-over is one that sleeps here).
 extern std::function<void()> SetSourceDelayForTesting;
+// For tests: the backends being given their file, or given up and not yet
+// taken apart (one given up is stopped by its own thread once it has the
+// file, and taken apart then).
+int HandOversUnderway();
 
 } // namespace media

@@ -2,11 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QObject>
-#include <atomic>
 #include <malloc.h>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace sys {
 
@@ -18,23 +19,51 @@ void TuneHeapForPictures()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
-void ReturnFreeMemoryWhenIdle()
+namespace {
+
+// What waits to be let go of, and whether a worker is asked for: one at a
+// time, and one asked for again before it ran runs once.
+std::mutex heldLock;
+std::vector<std::shared_ptr<void>> held;
+bool asked = false;
+
+// Lets go of what is held, until nothing more comes, then trims the heap.
+void LetGoAndTrim()
 {
-    // One at a time: asked again before it ran, it runs once.
-    static std::atomic<bool> asked{false};
+    std::unique_lock lock(heldLock);
+    while (!held.empty()) {
+        std::vector<std::shared_ptr<void>> now;
+        now.swap(held);
+        lock.unlock();
+        now.clear();
+        malloc_trim(0);
+        lock.lock();
+    }
+    asked = false;
+}
+
+} // namespace
+
+void ReturnFreeMemoryWhenIdle(std::shared_ptr<void> letGoFirst)
+{
     QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
-    if (!events || asked.exchange(true))
-        return;
+    if (!events)
+        return; // no events to wait for: it goes here, and the heap keeps it
+    {
+        std::lock_guard lock(heldLock);
+        // Nothing held stands for the heap's trim alone.
+        held.push_back(letGoFirst ? std::move(letGoFirst) : std::make_shared<int>());
+        if (asked)
+            return;
+        asked = true;
+    }
     auto waiting = std::make_shared<QMetaObject::Connection>();
     *waiting = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [waiting] {
         QObject::disconnect(*waiting);
         try {
-            std::thread([] {
-                malloc_trim(0);
-                asked = false;
-            }).detach();
+            std::thread(LetGoAndTrim).detach();
         } catch (const std::system_error&) {
-            asked = false; // no thread to be had: the heap keeps it
+            LetGoAndTrim(); // no thread to be had: the window waits this once
         }
     });
 }

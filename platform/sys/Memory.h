@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace sys {
 
 // Keeps freed picture-sized blocks in the heap for reuse instead of handing
@@ -9,7 +11,10 @@ void TuneHeapForPictures();
 // Gives the heap's free memory back to the system, as after a large document
 // was closed (the heap would keep it for the next pictures): on a worker,
 // once the calling thread's events are all done and it waits for the next
-// (the user idle), so that no window waits for it.
-void ReturnFreeMemoryWhenIdle();
+// (the user idle), so that no window waits for it. `letGoFirst` (the closed
+// document's many small objects) is destroyed on that worker before, so that
+// the window does not wait for their freeing either; it must refer to nothing
+// the window's thread still uses.
+void ReturnFreeMemoryWhenIdle(std::shared_ptr<void> letGoFirst = {});
 
 } // namespace sys

@@ -59,7 +59,8 @@ protected:
     void Load(const QString& clip)
     {
         V().LoadFile(clip);
-        ASSERT_TRUE(videotest::RunUntil([&] { return !V().VidPlay.Opening() && !V().VidPlay.Preparing(); }));
+        ASSERT_TRUE(videotest::RunUntil([&] { return !V().VidPlay.Opening() && !V().VidPlay.Preparing(); },
+                                        videotest::OpenWaitMs));
     }
 
     // Presses and releases the left button on the bar object with this action.
@@ -251,7 +252,7 @@ TEST_F(VidView, AVideoOpensWhileTheWindowGoesOn)
     V().LoadFile(clip);
     inside = false;
     EXPECT_EQ(ranInside, 0) << "the view waited for the video, running events meanwhile";
-    ASSERT_TRUE(videotest::RunUntil([&] { return shown > 0; }));
+    ASSERT_TRUE(videotest::RunUntil([&] { return shown > 0; }, videotest::OpenWaitMs));
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(V().Loaded());
     EXPECT_TRUE(V().VidPlay.Face.Visible());

@@ -40,6 +40,11 @@ inline QString Clip(const testclips::ClipRecipe& recipe)
 
 using testsupport::RunUntil;
 
+// How long a test waits for a video to open, or to be given up: longer than
+// the player may take on a loaded machine before it gives a file up (two
+// hand-overs to the backend of 5 s each, then 15 s for the backend's answer).
+inline constexpr int OpenWaitMs = 30000;
+
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

@@ -39,7 +39,7 @@ TEST_P(VideoShow, StillAtTheCutStartThenPlaysToTheCutEnd)
 
     // The video opens while events run; the load is complete once it is open.
     v.DoLoadPicture(clip, QString(), false, false, false, 1, false);
-    ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending(); }));
+    ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending(); }, videotest::OpenWaitMs));
     ASSERT_TRUE(v.VidPlayer.Loaded());
     EXPECT_TRUE(v.IsVideo);
     EXPECT_EQ(v.VidPlayer.Position(), 10);
@@ -89,7 +89,8 @@ TEST_P(VideoShow, TheSameVideoAgainGoesToItsCutStartWhileTheWindowGoesOn)
     v.VidCutStart = 0;
     v.VidCutEnd = 0;
     v.DoLoadPicture(clip, QString(), false, false, false, 1, true);
-    ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending() && v.VidPlayer.Position() >= 20; }));
+    ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending() && v.VidPlayer.Position() >= 20; },
+                                    videotest::OpenWaitMs));
     v.StopVideo();
     ASSERT_TRUE(videotest::RunUntil([&] { return !v.VidPlayer.AmPlaying(); }));
 
@@ -102,7 +103,7 @@ TEST_P(VideoShow, TheSameVideoAgainGoesToItsCutStartWhileTheWindowGoesOn)
         v.DoLoadPicture(clip, QString(), false, false, false, 1, false);
         inside = false;
         EXPECT_EQ(ranInside, 0) << "the step waited for the frame, running events meanwhile";
-        ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending(); }));
+        ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending(); }, videotest::OpenWaitMs));
         ASSERT_TRUE(v.VidPlayer.Loaded());
         const QzVidPlayer& p = v.VidPlayer;
         EXPECT_EQ(p.Position(), start);

@@ -149,7 +149,8 @@ TEST_F(ShowSteps, TheVideoAfterAPhotoOpensWhileThePhotoIsShown)
     frmPresentation& show = Start();
     show.ShowPhoto(1, false, false, false, false);
     QzKoViewer& v = show.Viewer;
-    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); }, 5000))
+    ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); },
+                                    videotest::OpenWaitMs))
         << "opened, with its still, while the photo shows";
     EXPECT_EQ(v.VidPlayer.FileName(), clip);
     clock_.Advance(50);
@@ -195,8 +196,8 @@ TEST_F(ShowSteps, AStepFromAPhotoStartsFromItsPictureWhileTheNextVideoWaits)
         frmPresentation& show = Start();
         show.ShowPhoto(2, false, false, false, false);
         QzKoViewer& v = show.Viewer;
-        ASSERT_TRUE(
-            videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); }, 5000))
+        ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.Loaded() && !v.VidPlayer.Preparing(); },
+                                        videotest::OpenWaitMs))
             << "the video after the photo was not opened ahead";
         testsupport::RunFor(200);
         ASSERT_EQ(show.ActivePhoto, 2);
@@ -219,7 +220,7 @@ TEST_F(ShowSteps, AStepFromAPhotoStartsFromItsPictureWhileTheNextVideoWaits)
             markedFrames += marked;
         };
         Key(c.key);
-        EXPECT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == c.then; }, 5000));
+        EXPECT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == c.then; }, videotest::OpenWaitMs));
         v.FrameShown = nullptr;
         EXPECT_GE(frames, 2);
         EXPECT_EQ(markedFrames, 0) << "of " << frames << " frames, the transition started from the display";
@@ -258,7 +259,7 @@ TEST_F(ShowSteps, AVideoBuiltAheadComesWithItsOwnPicture)
         frmPresentation& show = Start();
         show.ShowPhoto(1, false, false, false, false);
         QzKoViewer& v = show.Viewer;
-        ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.StillAt(0); }, 5000))
+        ASSERT_TRUE(videotest::RunUntil([&] { return v.VidPlayer.StillAt(0); }, videotest::OpenWaitMs))
             << "the video after the photo was not opened ahead with its still";
         ASSERT_EQ(show.ActivePhoto, 1);
         ASSERT_FALSE(v.IsVideo);
@@ -270,7 +271,7 @@ TEST_F(ShowSteps, AVideoBuiltAheadComesWithItsOwnPicture)
         }
 
         Key(Qt::Key_Right);
-        ASSERT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == 2; }, 5000));
+        ASSERT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == 2; }, videotest::OpenWaitMs));
         ASSERT_TRUE(v.IsVideo);
         // The video at its own size leaves most of the display to its picture.
         const QRect face(v.VidPlayer.Face.Left(), v.VidPlayer.Face.Top(), v.VidPlayer.Face.Width(),

@@ -424,6 +424,10 @@ TEST(Video, AVideoLetGoHasStoppedWholeBeforeItIsTakenApart)
             const std::set<std::string> decoding = watch.Decoding();
             watch.WatchFlushes();
             player.Close();
+            // A backend given up because it took its file too long (as on a
+            // loaded machine) is stopped by its own thread once it has it.
+            ASSERT_TRUE(RunUntil([] { return media::HandOversUnderway() == 0; }, 60000))
+                << "a backend given up was never taken apart";
             ASSERT_GT(watch.Count(), 0u) << "no video decoder was seen";
             if (c.decoder) {
                 const std::vector<std::string> built = watch.Factories();
