@@ -79,6 +79,9 @@ public:
     gdi::HDC ScreenshotDC() const { return ScreenshotSurface.hdc(); }
     // The last screenshot (invalid while playing or before the first).
     const COffScreenDC& Screenshot() const { return ScreenshotSurface; }
+    // The size the frames of the video are made at, aside: the window's
+    // (empty before a video is open).
+    QSize FramesMadeAt() const { return MMCtrl.FrameSize(); }
 
     // Events.
     std::function<void()> InitSize;

@@ -112,6 +112,22 @@ TEST_F(VidPlayer, RepeatStartsAgainAndReportsStopAndStart)
     EXPECT_EQ(log.back(), QStringLiteral("stop"));
 }
 
+// The frames of a video larger than its window are made at the window's
+// size before they reach it, from its first still on and again when the
+// window changes its size while the video plays.
+TEST_F(VidPlayer, FramesAreMadeAtTheWindowsSize)
+{
+    P().Face.Move(0, 0, 160, 120);
+    ASSERT_EQ(P().LoadFile(Clip({Codec::MjpegAvi, 60, 25, 640, 480}), true, 0), 0);
+    EXPECT_EQ(P().FramesMadeAt(), QSize(160, 120));
+    P().Play(true);
+    ASSERT_TRUE(RunUntil([&] { return P().Position() >= 3; }));
+    P().Face.Move(0, 0, 200, 150);
+    EXPECT_TRUE(RunUntil([&] { return P().FramesMadeAt() == QSize(200, 150); }))
+        << "frames made at " << P().FramesMadeAt().width() << " x " << P().FramesMadeAt().height();
+    P().DoStop(true);
+}
+
 TEST_F(VidPlayer, OptimalSizeFitsOrKeepsTheZoom)
 {
     int32_t w = 0, h = 0;
