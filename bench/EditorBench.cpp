@@ -88,7 +88,7 @@ std::pair<double, double> OpenAndCloseRatios(const testsupport::EditorFace& main
         return blocks;
     };
     std::vector<double> open, close;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         const Blocks large = openAndClose("Fünfzigtausend");
         const Blocks small = openAndClose("Hundert");
         open.push_back(large.open / std::max(1e-6, small.open));
