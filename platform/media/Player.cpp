@@ -496,16 +496,16 @@ void CheckPlaybackAhead()
     });
 }
 
+namespace {
+std::atomic<int> handOversUnderway{0};
+} // namespace
+
 // A backend for one file, built and given the file on a thread of its own:
 // building it loads plugins and probes the sound output, and giving it the
 // file reads the file's head, each long enough to hold the window. The
 // backend can also lock up for good inside setSource: when a decoder
 // announces its stream while setSource is still seeking, the two wait on
 // each other's locks; such a backend is given up instead of the window.
-namespace {
-std::atomic<int> handOversUnderway{0};
-} // namespace
-
 struct HandOverJob {
     HandOverJob() { ++handOversUnderway; }
     ~HandOverJob();

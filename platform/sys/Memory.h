@@ -13,8 +13,8 @@ void TuneHeapForPictures();
 // once the calling thread's events are all done and it waits for the next
 // (the user idle), so that no window waits for it. `letGoFirst` (the closed
 // document's many small objects) is destroyed on that worker before, so that
-// the window does not wait for their freeing either; it must refer to nothing
-// the window's thread still uses.
+// the window does not wait for their freeing either; it must hold nothing
+// that has to end on the window's thread (a window, a pixmap).
 void ReturnFreeMemoryWhenIdle(std::shared_ptr<void> letGoFirst = {});
 
 } // namespace sys
