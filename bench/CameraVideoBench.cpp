@@ -14,12 +14,11 @@
 #include "core/CPhoto.h"
 #include "platform/media/Player.h"
 #include "show/frmPresentation.h"
+#include "support/RunUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gst/app/gstappsrc.h>
@@ -229,24 +228,6 @@ private:
     }();
 };
 
-// Lets the window's events run until `done` holds (a minute at most),
-// sleeping between them as the program's own event loop does: a loop that
-// spins would take a core from the video's decoders.
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    check.start(5);
-    if (!done())
-        loop.exec();
-    return done();
-}
-
 // The frames the file has in the span the show played it, over the
 // frames that reached the screen in it, as the show steps from a photo
 // onto the video and plays it to its end; -1 when it did not play.
@@ -265,8 +246,8 @@ double FramesPerShownFrame(AlbumDocument& album)
     if (ready && open()) {
         PaintCounter counter(player);
         benchshow::PressKey(show, Qt::Key_Right);
-        ready = WaitUntil([&] { return !open() || player.AmPlaying(); }) && open();
-        if (ready && WaitUntil([&] { return !open() || !player.AmPlaying(); }) &&
+        ready = testsupport::IdleUntil([&] { return !open() || player.AmPlaying(); }, 60000) && open();
+        if (ready && testsupport::IdleUntil([&] { return !open() || !player.AmPlaying(); }, 60000) &&
             counter.paints > 1)
             ratio = ((counter.last - counter.first) * Fps + 1) / counter.paints;
     }

@@ -27,18 +27,19 @@ std::mutex heldLock;
 std::vector<std::shared_ptr<void>> held;
 bool asked = false;
 
-// Lets go of what is held, until nothing more comes, then trims the heap.
+// Lets go of what is held and trims the heap, again while more came
+// meanwhile.
 void LetGoAndTrim()
 {
     std::unique_lock lock(heldLock);
-    while (!held.empty()) {
+    do {
         std::vector<std::shared_ptr<void>> now;
         now.swap(held);
         lock.unlock();
         now.clear();
         malloc_trim(0);
         lock.lock();
-    }
+    } while (!held.empty());
     asked = false;
 }
 
@@ -51,8 +52,8 @@ void ReturnFreeMemoryWhenIdle(std::shared_ptr<void> letGoFirst)
         return; // no events to wait for: it goes here, and the heap keeps it
     {
         std::lock_guard lock(heldLock);
-        // Nothing held stands for the heap's trim alone.
-        held.push_back(letGoFirst ? std::move(letGoFirst) : std::make_shared<int>());
+        if (letGoFirst)
+            held.push_back(std::move(letGoFirst));
         if (asked)
             return;
         asked = true;

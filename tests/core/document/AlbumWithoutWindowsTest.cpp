@@ -559,11 +559,6 @@ TEST(AlbumWithoutWindows, AReplacedAlbumThatCannotComeBackStaysAsideUntilItsPlac
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
             .filter(QStringLiteral(".ersetzt"));
     };
-    auto lines = [](const QString& path) {
-        QStringList read;
-        sys::ReadTextLines(path, &read);
-        return read;
-    };
     {
         modKorvi::ReplacedAlbum replaced;
         ASSERT_TRUE(document.MakeWayForAlbum(target, {}, QStringLiteral("Ersetzen?"), hold, replaced));
@@ -572,17 +567,18 @@ TEST(AlbumWithoutWindows, AReplacedAlbumThatCannotComeBackStaysAsideUntilItsPlac
         replaced.GiveUp();
     }
     hold.reset();
-    EXPECT_EQ(lines(target), QStringList{QStringLiteral("fremd")});
+    EXPECT_EQ(Lines(target), QStringList{QStringLiteral("fremd")});
     ASSERT_EQ(hidden().size(), 1);
     modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
-    EXPECT_EQ(lines(target), QStringList{QStringLiteral("fremd")});
+    EXPECT_EQ(Lines(target), QStringList{QStringLiteral("fremd")});
     ASSERT_EQ(hidden().size(), 1) << "the album that could not come back went";
-    EXPECT_EQ(lines(folder + u'/' + hidden()[0] + QStringLiteral("/Reise.kvb")), QStringList{QStringLiteral("alt")});
+    EXPECT_EQ(Lines(folder + u'/' + hidden()[0] + QStringLiteral("/Reise.kvb")),
+              QStringList{QStringLiteral("alt")});
     EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
 
     ASSERT_TRUE(QFile::remove(target));
     modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
-    EXPECT_EQ(lines(target), QStringList{QStringLiteral("alt")});
+    EXPECT_EQ(Lines(target), QStringList{QStringLiteral("alt")});
     EXPECT_EQ(hidden(), QStringList());
     EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
 }

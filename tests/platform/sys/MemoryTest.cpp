@@ -2,13 +2,11 @@
 // has done its events and waits for the next, never on that thread, and
 // nothing handed over is kept.
 #include "platform/sys/Memory.h"
+#include "support/RunUntil.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 #include <atomic>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,22 +33,6 @@ private:
     std::atomic<int>& onWindowThread_;
 };
 
-// Lets the window's thread wait for events, as a user who does nothing,
-// until done() holds (ten seconds at most).
-bool IdleUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(20);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
 } // namespace
 
 TEST(Memory, WhatAClosedDocumentHeldGoesOnAWorkerOnceTheWindowIsIdle)
@@ -62,9 +44,9 @@ TEST(Memory, WhatAClosedDocumentHeldGoesOnAWorkerOnceTheWindowIsIdle)
     sys::ReturnFreeMemoryWhenIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(gone, 0) << "let go of while the window's events still ran";
-    EXPECT_TRUE(IdleUntil([&] { return gone == 2; })) << gone << " of 2 let go of";
+    EXPECT_TRUE(testsupport::IdleUntil([&] { return gone == 2; })) << gone << " of 2 let go of";
 
     sys::ReturnFreeMemoryWhenIdle(std::make_shared<Doomed>(gone, onWindowThread));
-    EXPECT_TRUE(IdleUntil([&] { return gone == 3; })) << gone << " of 3 let go of";
+    EXPECT_TRUE(testsupport::IdleUntil([&] { return gone == 3; })) << gone << " of 3 let go of";
     EXPECT_EQ(onWindowThread, 0) << "let go of on the window's thread";
 }
