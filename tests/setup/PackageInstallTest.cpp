@@ -566,11 +566,14 @@ TEST_F(PackageInstallTest, MenuEntriesShowTheProductsIconFromTheTheme)
 // to the other, whose program then opens the album files, and the removal of
 // the last takes them away. The old version removed first to install the
 // new one ("Die bisherige Version deinstallieren") takes them with it, as
-// the page says: the new one is not installed yet.
+// the page says: the new one is not installed yet. The older version
+// installed beside the newer one, after it, owns the program's path and the
+// start with the login until it goes; then they pass to the newer one.
 struct SharedRow {
     const char* name;
-    const char* removed; // the version removed first: "3.0" or "3.1"
-    bool otherInstalled; // the other version is installed (else only begun)
+    const char* removed;    // the version removed first: "3.0" or "3.1"
+    bool otherInstalled;    // the other version is installed (else only begun)
+    bool olderLast = false; // the older version installed (and its editor started) after the newer
 };
 
 void PrintTo(const SharedRow& row, std::ostream* os)
@@ -591,13 +594,15 @@ TEST_P(SharedByVersionsTest, StayWithTheVersionThatRemains)
     const QString theme =
         QFileInfo(sys::SpecialFolderPath(sys::CSIDL_COMMON_PROGRAMS, false)).path() + "/icons/hicolor";
     const QString folders[] = {app, app + " 3.1"};
-    Install(Description("3.0", files));
-    // The editor of 3.0 started first.
-    FirstStartOfTheEditorIn(app);
+    const QString versions[] = {"3.0", "3.1"};
+    const int first = row.olderLast ? 1 : 0;
+    Install(Description(versions[first], files), false, folders[first]);
+    // The editor of the version installed first started first.
+    FirstStartOfTheEditorIn(folders[first]);
     if (row.otherInstalled)
-        Install(Description("3.1", files), false, folders[1]);
+        Install(Description(versions[1 - first], files), false, folders[1 - first]);
     else
-        Prepare(Description("3.1", files), folders[1]);
+        Prepare(Description(versions[1 - first], files), folders[1 - first]);
 
     const QString appPath = modInstall::AppPathRegistryKey(*Reload("Album_3.0"));
     const bool olderGoes = QString(row.removed) == "3.0";
@@ -651,7 +656,8 @@ TEST_P(SharedByVersionsTest, StayWithTheVersionThatRemains)
 INSTANTIATE_TEST_SUITE_P(TwoVersions, SharedByVersionsTest,
                          ::testing::Values(SharedRow{"TheOlderGoesFirst", "3.0", true},
                                            SharedRow{"TheNewerGoesFirst", "3.1", true},
-                                           SharedRow{"TheOlderGoesBeforeTheNewIsInstalled", "3.0", false}),
+                                           SharedRow{"TheOlderGoesBeforeTheNewIsInstalled", "3.0", false},
+                                           SharedRow{"TheOlderInstalledLastGoesFirst", "3.0", true, true}),
                          [](const ::testing::TestParamInfo<SharedRow>& info) { return info.param.name; });
 
 // A file of the package that the user deleted by hand is gone as the

@@ -48,8 +48,9 @@ protected:
         storeBefore = Store();
     }
 
-    // From the medium through every page of a new installation.
-    void InstallFrom(const QString& source, bool snap = false)
+    // From the medium through every page of a new installation; into the
+    // folder typed on the path page, when given, else into the one offered.
+    void InstallFrom(const QString& source, bool snap = false, const QString& typed = QString())
     {
         Start({"-ifp", source});
         auto& start = Page<frmStart>();
@@ -72,6 +73,8 @@ protected:
         EXPECT_FALSE(path.txtPath.Locked());
         if (snap)
             Snap(path, "path");
+        if (!typed.isEmpty())
+            Type(path.txtPath, typed);
         Click(path.Command1);
 
         auto& eula = Page<frmEULA>();
@@ -315,6 +318,44 @@ TEST_F(Wizard, TheParallelRoadKeepsEachVersionInAFolderOfItsOwn)
     EXPECT_EQ(entryName(desktop, "3_1"), "Mein Album");
     EXPECT_TRUE(modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE) ==
                 QStringList{"Album_3.1"});
+}
+
+// A version installed into a link to a folder holds that folder, whatever
+// path reaches it: a version beside it is refused the folder by its real
+// path, and a folder inside it.
+TEST_F(Wizard, AVersionInstalledThroughALinkKeepsItsFolder)
+{
+    const QString real = Home() + "/Eigene Programme/Album";
+    ASSERT_TRUE(QDir().mkpath(real));
+    const QString linked = Home() + "/Album";
+    ASSERT_TRUE(QFile::link(real, linked));
+    dialogs.Answer(forms::vbYes); // the folder is there already
+    InstallFrom(medium, false, linked);
+    EXPECT_TRUE(Read(real + "/album.dat").startsWith("data 3.0"));
+    const QString newer = Home() + "/medium31";
+    MakeMedium(newer, "3.1");
+
+    modSetup::ResetState();
+    Start({"-ifp", newer});
+    Click(Page<frmOtherInstalled>().Command3);
+    auto& path = Page<frmPath>();
+    for (const QString& typed : {real, real + "/Neu"}) {
+        SCOPED_TRACE(typed.toStdString());
+        const auto before = dialogs.Calls().size();
+        dialogs.Answer(forms::vbOK);
+        Type(path.txtPath, typed);
+        Click(path.Command1);
+        EXPECT_EQ(modSetup::CurPage, &path);
+        ASSERT_EQ(dialogs.Calls().size(), before + 1);
+        EXPECT_EQ(dialogs.Calls().back().text,
+                  "Im angegebenen Installationspfad ist bereits Mein Album (Version 3.0) installiert. Eine "
+                  "weitere Installation darin würde dessen Dateien überschreiben. Bitte geben Sie einen "
+                  "anderen ein.");
+    }
+    Click(path.Command5);
+    EXPECT_TRUE(modSetup::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(real + "/Neu"));
+    EXPECT_TRUE(Read(real + "/album.dat").startsWith("data 3.0"));
 }
 
 // A link on the desktop, asked for where the session has no desktop folder
