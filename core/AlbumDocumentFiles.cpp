@@ -234,6 +234,11 @@ bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
         error = kOutOfMemory;
     }
     if (!written) {
+        // A disk may fail after the new file took the old one's place: what
+        // lies there now is this album's own file, or the one it was about to
+        // replace, and the next save replaces it without asking again.
+        if (ownFile)
+            NoteFileOnDisk(target);
         View().ShowMessage(QStringLiteral("Beim Speichern des Albums") + kBreak + QStringLiteral("   nach ") +
                            target + kBreak + QStringLiteral("trat ein Fehler auf:") + kBreak + kIndent +
                            error);

@@ -12,6 +12,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/TextFile.h"
 #include "support/LocaleScope.h"
 #include "support/QuietEditor.h"
@@ -473,6 +475,47 @@ TEST_F(AlbumOpenSave, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_EQ(again.Calls()[0].text,
               "Der Ordner, in dem das Album gespeichert werden sollte, wurde nicht gefunden: \r\n   " +
                   Path(QStringLiteral("Weg/A.kvb")));
+}
+
+// "Speichern" is done only once the album file has its place on the disk: a
+// disk that fails as the shelf's entries are flushed, after the new file
+// took the old one's name, makes the save fail with the system's reason, and
+// the album stays changed, to be saved again.
+TEST_F(AlbumOpenSave, ASaveWhoseShelfCannotBeFlushedIsNotDone)
+{
+    MakeAlbum();
+    const QString path = Path(QStringLiteral("Alpen.kvb"));
+    ASSERT_TRUE(Form().Album.SaveAlbum(path, false));
+    Photos()[1]->Caption = QStringLiteral("Am Gipfelkreuz");
+    Form().Album.Album_Changed = true;
+    struct Reset {
+        ~Reset() { sys::detail::FolderFlushFaultForTesting = nullptr; }
+    } reset;
+    const QString shelf = shelf_;
+    sys::detail::FolderFlushFaultForTesting = [shelf](const QString& folder) {
+        return QDir::cleanPath(folder) == shelf ? EIO : 0;
+    };
+    {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Form().AlbEditBar_ItmClick(0, QStringLiteral("save")); // "Speichern"
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_EQ(dialogs.Calls()[0].text, "Beim Speichern des Albums\r\n   nach " + path +
+                                               "\r\ntrat ein Fehler auf:\r\n   " + sys::ErrorText(EIO));
+        EXPECT_EQ(dialogs.Calls()[0].icon, forms::vbExclamation);
+    }
+    EXPECT_TRUE(Form().Album.Album_Changed);
+
+    // The disk well again, the next "Speichern" saves.
+    sys::detail::FolderFlushFaultForTesting = nullptr;
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbYes);
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().AlbEditBar_ItmClick(0, QStringLiteral("save"));
+    EXPECT_TRUE(dialogs.Calls().empty()) << dialogs.Calls()[0].text.toStdString();
+    EXPECT_FALSE(Form().Album.Album_Changed);
+    EXPECT_TRUE(ReadBytes(path).contains("Caption=Am Gipfelkreuz"));
 }
 
 TEST_F(AlbumOpenSave, AnotherUsersAlbumInTheSharedLibrarySaysAtOpeningThatItCannotBeSaved)

@@ -6,6 +6,7 @@
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
+#include "core/modKorviFiles.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmNewAlbum.h"
@@ -486,6 +487,72 @@ TEST_F(AlbumTwoEditors, NothingComesIntoAShelfAnotherEditorWorksOn)
     forms::ScopedDialogHandler scope(dialogs);
     EXPECT_TRUE(Form().OpenAlbum(reisen + QStringLiteral("/Rom.kvb"), false));
     EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'|').toStdString();
+}
+
+// Another editor replaces the album Rom (an import or an export onto its
+// name): the old album lies aside, held by that editor's run, while the new
+// one is written. What this editor does on the shelf meanwhile, which brings
+// back the albums of runs that were killed, leaves that run's work alone:
+// the new album stays, and once it is whole the old one goes into the trash.
+TEST_F(AlbumTwoEditors, AnAlbumAnotherEditorReplacesIsLeftToItsRun)
+{
+    const QString rom = shelf_ + QStringLiteral("/Rom.kvb");
+    const QString photos = shelf_ + QStringLiteral("/Rom_Photos");
+    const QString fremd = home_ + QStringLiteral("/Stick/Fremd.kvb");
+    const QByteArray neu = "<Header>\r\n Caption=Rom, neu\r\n</Header>\r\n";
+    struct Case {
+        const char* what;
+        QStringList chosen; // the files chosen in the open-file dialog
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the shelf shown",
+         {},
+         [&] {
+             QString shown = shelf_;
+             Form().Library().GoToFolder(shown, false, 1, false, false);
+         }},
+        {"another album imported onto the shelf",
+         {fremd},
+         [&] {
+             QString shown = shelf_;
+             Form().Library().GoToFolder(shown, false, 1, false, false);
+             Form().ImportAlbum();
+             EXPECT_TRUE(QFileInfo::exists(shelf_ + QStringLiteral("/Fremd.kvb")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(shelf_).removeRecursively();
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        Write(rom, "<Header>\r\n Caption=Rom, alt\r\n</Header>\r\n");
+        Write(photos + QStringLiteral("/a.jpg"), "a");
+        Write(fremd, "<Header>\r\n Caption=Fremd\r\n</Header>\r\n");
+        {
+            // The other editor's run: the old album aside, the new one on its way.
+            modKorvi::ReplacedAlbum elsewhere;
+            ASSERT_TRUE(elsewhere.SetAside({rom, photos}, nullptr));
+            elsewhere.Written()->Note(rom);
+            Write(rom, neu);
+
+            forms::ScriptedDialogs dialogs;
+            if (!c.chosen.isEmpty())
+                dialogs.AnswerFiles(c.chosen);
+            forms::ScopedDialogHandler scope(dialogs);
+            c.run();
+            EXPECT_EQ(Read(rom), neu);
+            EXPECT_FALSE(QFileInfo::exists(photos));
+            EXPECT_EQ(Trashed(), QStringList());
+
+            // The other editor's album is whole.
+            EXPECT_TRUE(elsewhere.Finish(nullptr));
+        }
+        EXPECT_EQ(Read(rom), neu);
+        EXPECT_EQ(Trashed(), (QStringList{"Rom.kvb", "Rom_Photos"}));
+        EXPECT_EQ(QDir(shelf_).entryList({QStringLiteral(".*")},
+                                         QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
 }
 
 namespace {
