@@ -125,6 +125,26 @@ protected:
         EXPECT_FALSE(forms::IsLoaded<frmEmpty>());
     }
 
+    // Each folder typed on the path page of a version beside 3.0 is refused,
+    // with the reason, as 3.0's folder; the page stays.
+    void ExpectRefusedAsVersion30sFolder(frmPath& path, const QStringList& typedFolders)
+    {
+        for (const QString& typed : typedFolders) {
+            SCOPED_TRACE(typed.toStdString());
+            const auto before = dialogs.Calls().size();
+            dialogs.Answer(forms::vbOK);
+            Type(path.txtPath, typed);
+            Click(path.Command1);
+            EXPECT_EQ(modSetup::CurPage, &path);
+            ASSERT_EQ(dialogs.Calls().size(), before + 1);
+            EXPECT_EQ(dialogs.Calls().back().text,
+                      "Im angegebenen Installationspfad ist bereits Mein Album (Version 3.0) installiert. Eine "
+                      "weitere Installation darin würde dessen Dateien überschreiben. Bitte geben Sie einen "
+                      "anderen ein.");
+            EXPECT_EQ(dialogs.Calls().back().icon, forms::vbExclamation);
+        }
+    }
+
     void ExpectInstalled(const QString& version)
     {
         const QString key = "Album_" + version;
@@ -266,20 +286,7 @@ TEST_F(Wizard, TheParallelRoadKeepsEachVersionInAFolderOfItsOwn)
     auto& path = Page<frmPath>();
     const QString own = app + " 3.1";
     EXPECT_EQ(path.txtPath.Text(), own);
-    for (const QString& typed : {app, app + "/", " " + app + "/Neu", linked, linked + "/Neu"}) {
-        SCOPED_TRACE(typed.toStdString());
-        const auto before = dialogs.Calls().size();
-        dialogs.Answer(forms::vbOK);
-        Type(path.txtPath, typed);
-        Click(path.Command1);
-        EXPECT_EQ(modSetup::CurPage, &path);
-        ASSERT_EQ(dialogs.Calls().size(), before + 1);
-        EXPECT_EQ(dialogs.Calls().back().text,
-                  "Im angegebenen Installationspfad ist bereits Mein Album (Version 3.0) installiert. Eine "
-                  "weitere Installation darin würde dessen Dateien überschreiben. Bitte geben Sie einen "
-                  "anderen ein.");
-        EXPECT_EQ(dialogs.Calls().back().icon, forms::vbExclamation);
-    }
+    ExpectRefusedAsVersion30sFolder(path, {app, app + "/", " " + app + "/Neu", linked, linked + "/Neu"});
     EXPECT_FALSE(QFileInfo::exists(app + "/Neu"));
     Type(path.txtPath, own);
     Click(path.Command1);
@@ -339,19 +346,7 @@ TEST_F(Wizard, AVersionInstalledThroughALinkKeepsItsFolder)
     Start({"-ifp", newer});
     Click(Page<frmOtherInstalled>().Command3);
     auto& path = Page<frmPath>();
-    for (const QString& typed : {real, real + "/Neu"}) {
-        SCOPED_TRACE(typed.toStdString());
-        const auto before = dialogs.Calls().size();
-        dialogs.Answer(forms::vbOK);
-        Type(path.txtPath, typed);
-        Click(path.Command1);
-        EXPECT_EQ(modSetup::CurPage, &path);
-        ASSERT_EQ(dialogs.Calls().size(), before + 1);
-        EXPECT_EQ(dialogs.Calls().back().text,
-                  "Im angegebenen Installationspfad ist bereits Mein Album (Version 3.0) installiert. Eine "
-                  "weitere Installation darin würde dessen Dateien überschreiben. Bitte geben Sie einen "
-                  "anderen ein.");
-    }
+    ExpectRefusedAsVersion30sFolder(path, {real, real + "/Neu"});
     Click(path.Command5);
     EXPECT_TRUE(modSetup::Cancelled);
     EXPECT_FALSE(QFileInfo::exists(real + "/Neu"));
