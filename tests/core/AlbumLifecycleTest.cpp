@@ -545,10 +545,7 @@ TEST_F(AlbumLifecycle, ALongAlbumClosedUnchangedKeepsThePhotosOfItsItemsNotShown
                     QByteArray(" <Photo>\r\n  Caption=x\r\n </Photo>\r\n").repeated(albumfile::MaxItems) +
                     " <Photo>\r\n  FileName=<AlbumPhotosPath>\\letzte.jpg\r\n </Photo>\r\n</Photos>\r\n");
     Write(photos + QStringLiteral("/letzte.jpg"), "letzte");
-    const QString savedAppPath = modKorvi::AppPath;
-    modKorvi::AppPath = testsupport::ProgramDataDir();
-    Form().LoadDesignBars();
-    modKorvi::AppPath = savedAppPath;
+    LoadDesignBars();
     Form().Library().Settings().AnimateAlbums = false;
     Form().Library().Settings().AnimateOpenAlbum = false;
     struct Case {
