@@ -7,6 +7,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/KnownFolders.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ QString WithSep(const QString& path)
 QString DocumentsPath()
 {
     return modKorvi::WithoutTrailingSeparator(
-        sys::NativePath(modSpclFolder::GetSpecialFolder(0, 5, QString())));
+        sys::NativePath(modSpclFolder::ExistingSpecialFolder(sys::CSIDL_PERSONAL)));
 }
 
 bool Hidden(const QString& name)
@@ -106,10 +107,12 @@ void ctlFolderTree::FillDrives()
     }
     int number = 0;
     for (const shell::Drive& drive : drives) {
-        if (drive.type == shell::DriveType::Documents && !documentsKey_.isEmpty())
-            continue;
         const QString root = modKorvi::WithoutTrailingSeparator(sys::NativePath(drive.root));
         if (root.isEmpty())
+            continue;
+        // The documents place is listed once, and only where its folder is.
+        if (drive.type == shell::DriveType::Documents &&
+            (!documentsKey_.isEmpty() || !modKorvi::DirExists(root)))
             continue;
         ++number;
         const int image = GetIconIndex(root);

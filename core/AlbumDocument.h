@@ -360,9 +360,10 @@ public:
     // false when the file could not be read.
     static bool GetReferencedFiles(const QString& FileName, CStringStack& List);
     // The files of the photos folder that nothing refers to: not the files of
-    // List (stored paths of the saved album) or, without it, of the items,
-    // and not the files moved in from elsewhere (see ListOrphanFiles). Total
-    // receives the number of files examined.
+    // List (stored paths of the saved album) or, without it, of the items
+    // (of the album file when it holds items not shown; none when it cannot
+    // be read), and not the files moved in from elsewhere (see
+    // ListOrphanFiles). Total receives the number of files examined.
     QStringList FindOrphanFiles(const CStringStack* List, int32_t& Total) const;
     // The files of PhotosFolder (no sub-folders) that are offered for
     // removal, in name order as full paths: not beginning with ".", not

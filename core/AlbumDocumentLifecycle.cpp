@@ -274,8 +274,12 @@ QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& To
 
     // The items are read aside while the window takes no input, so nothing
     // changes them meanwhile.
+    // An album longer than the editor holds: only its file knows the items
+    // not shown, so the file's references count, as for discarded changes.
+    const bool fromFile = !List && Album_ItemsNotShown > 0;
+    const QString albumFile = Album_FileName;
     std::vector<std::shared_ptr<CPhoto>> items;
-    if (!List)
+    if (!List && !fromFile)
         items = photos_;
     const CStringStack moved = Album_MovedFiles;
     QStringList orphans;
@@ -289,10 +293,15 @@ QStringList AlbumDocument::FindOrphanFiles(const CStringStack* List, int32_t& To
         View().RunAside([&] {
             try {
                 // The paths the album refers to, as stored: the saved file's, else the items'.
+                // An album file that cannot be read leaves the folder unexamined.
+                CStringStack referenced;
+                if (fromFile && !GetReferencedFiles(albumFile, referenced))
+                    return;
+                const CStringStack* list = fromFile ? &referenced : List;
                 QStringList stored;
-                if (List) {
-                    for (int32_t i = 1; i <= List->Count(); ++i)
-                        stored << List->Item(i);
+                if (list) {
+                    for (int32_t i = 1; i <= list->Count(); ++i)
+                        stored << list->Item(i);
                 } else {
                     stored.reserve(qsizetype(items.size()) * 2);
                     for (size_t i = 1; i < items.size(); ++i)

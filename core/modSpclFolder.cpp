@@ -3,6 +3,8 @@
 #include "core/modRegTools.h"
 #include "platform/sys/KnownFolders.h"
 
+#include <QFileInfo>
+
 namespace modSpclFolder {
 
 namespace {
@@ -64,6 +66,12 @@ QString GetSpecialFolder(intptr_t hWnd, int32_t FolderId, const QString& Default
     if (path.endsWith(u'"'))
         path.chop(1);
     return path;
+}
+
+QString ExistingSpecialFolder(int32_t FolderId)
+{
+    const QString path = sys::SpecialFolderPath(FolderId, false);
+    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
 }
 
 QString GetWindowsDir()

@@ -11,6 +11,7 @@
 #include "photoedit/EditorWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/KnownFolders.h"
 #include "platform/sys/SingleFiles.h"
 
 namespace {
@@ -143,7 +144,7 @@ void frmSaveAs::Form_Load()
 
     // The shelves as they are now; the host learns of the top shelf first.
     RegalTree.RefreshList(false, QString());
-    const QString documents = modSpclFolder::GetSpecialFolder(0, 5, QString());
+    const QString documents = modSpclFolder::ExistingSpecialFolder(sys::CSIDL_PERSONAL);
     if (!documents.isEmpty())
         treFlds.FindPath(documents);
 
@@ -281,10 +282,11 @@ bool frmSaveAs::AskSaveChanges()
 {
     AlbumDocument& album = TheEditorWindow().EditorAlbum();
     if (album.Album_Changed && !album.Album_IsNew) {
+        // "Nein" is the default: Return keeps the old album file as it was saved.
         const int32_t answer = forms::MsgBox(
             QStringLiteral("Möchten Sie die Änderungen, die seit dem letzten Speichern des Albums \"") +
                 OldName + QStringLiteral("\" gemacht wurden, auch in der alten Albendatei speichern?"),
-            forms::vbYesNoCancel | forms::vbExclamation, kTitle, Widget());
+            forms::vbYesNoCancel | forms::vbExclamation | forms::vbDefaultButton2, kTitle, Widget());
         if (answer == forms::vbCancel)
             return false;
         if (answer == forms::vbYes)

@@ -627,9 +627,11 @@ void QzKoShelves::Delete(forms::Node* n)
     AlbumHolds holds;
     if (!modKorvi::HoldAlbumsAt(OwnerWindow(), n->Key(), holds))
         return;
+    // "Nein" is the default: Return keeps the shelf.
     if (forms::MsgBox(QStringLiteral("Das gewählte Regal und alle darin enthaltenen Alben und Unterregale werden "
                                      "gelöscht.\r\n\r\nSind Sie sicher?"),
-                      forms::vbQuestion | forms::vbYesNo, Title, OwnerWindow()) != forms::vbYes)
+                      forms::vbQuestion | forms::vbYesNo | forms::vbDefaultButton2, Title,
+                      OwnerWindow()) != forms::vbYes)
         return;
     const sys::FileOpResult deleted =
         shell::DeleteFiles({n->Key()}, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, OwnerWindow());

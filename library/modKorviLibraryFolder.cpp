@@ -226,12 +226,13 @@ bool ChangeLibraryPath(forms::HWND Owner, const QString& OldPath, const QString&
                 CfgLibraryPath = target;
                 return true;
             }
+            // "Nein" is the default: Return keeps the old library.
             const int32_t remove = forms::MsgBox(
                 QStringLiteral(
                     "Möchten Sie den bisher verwendeten Bibliotheksordner löschen? (Wenn andere Benutzer "
                     "des Computers den selben Ordner für ihre Alben verwenden, werden auch deren Alben "
                     "gelöscht!)"),
-                forms::vbQuestion | forms::vbYesNoCancel, title, Owner);
+                forms::vbQuestion | forms::vbYesNoCancel | forms::vbDefaultButton2, title, Owner);
             if (remove == forms::vbCancel)
                 return false;
             // The old content goes to the trash; the lock files of the albums

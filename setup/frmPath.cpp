@@ -153,11 +153,12 @@ bool frmPath::CheckPath()
             return unwritable();
         if (modSetup::FixedFolder)
             return true;
+        // "Nein" is the default: Return keeps the folder's files.
         return forms::MsgBox(
                    QStringLiteral("Der angegebene Installationspfad existiert bereits. Darin enthaltene "
                                   "Dateien werden möglicherweise überschrieben. Sind Sie sicher, dass Sie "
                                   "diesen Pfad verwenden möchten?"),
-                   forms::vbYesNo | forms::vbExclamation, title) != forms::vbNo;
+                   forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, title) != forms::vbNo;
     }
 
     // Made with every missing folder above it; the uninstall takes away

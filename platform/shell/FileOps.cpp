@@ -20,7 +20,10 @@ sys::FileOpsUi::Answer WindowFileOps::AskReplace(const QString& question, const 
 
 bool WindowFileOps::ConfirmDelete(const QString& question, const QString& title, bool toTrash)
 {
-    return forms::MsgBox(question, forms::vbYesNo | (toTrash ? forms::vbQuestion : forms::vbExclamation),
+    // "Nein" is the default: Return keeps the files.
+    return forms::MsgBox(question,
+                         forms::vbYesNo | forms::vbDefaultButton2 |
+                             (toTrash ? forms::vbQuestion : forms::vbExclamation),
                          title, owner_) == forms::vbYes;
 }
 

@@ -111,6 +111,7 @@ TEST_F(FolderTreeFixture, TheDocumentsPlaceIsNamedAsTheDesktopNamesIt)
                           Case{home + QStringLiteral("/Documents"), "Documents"},
                           Case{home, "Persönlicher Ordner"}}) {
         qputenv("XDG_DOCUMENTS_DIR", c.documents.toLocal8Bit());
+        QDir().mkpath(c.documents);
         frmTreeHost host;
         const QList<forms::Node*> roots = host.folders.tree.Roots();
         ASSERT_FALSE(roots.isEmpty());

@@ -16,6 +16,7 @@
 #include "platform/forms/Form.h"
 #include "support/ButtonClick.h"
 #include "support/EscapeDialogs.h"
+#include "support/ProgramData.h"
 #include "support/QuietEditor.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
@@ -62,6 +63,14 @@ protected:
     }
 
     static testsupport::EditorFace Form() { return testsupport::Editor(); }
+    // The window's bars, drawn from the program's own designs.
+    static void LoadDesignBars()
+    {
+        const QString app = modKorvi::AppPath;
+        modKorvi::AppPath = testsupport::ProgramDataDir();
+        Form().LoadDesignBars();
+        modKorvi::AppPath = app;
+    }
     static const auto& Photos() { return shelltest::EditorAlbum().Photos(); }
 
     static void Write(const QString& path, const QByteArray& bytes)

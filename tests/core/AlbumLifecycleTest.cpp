@@ -532,6 +532,67 @@ TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
     Form().Album.Album_Changed = false;
 }
 
+// An album longer than the editor holds, opened from its book and closed
+// unchanged with the title bar's "Bibliothek": its last item, not shown,
+// names a photo of its photos folder, which the orphan check leaves alone,
+// as it does every file the album file names; a file it does not name is
+// still offered.
+TEST_F(AlbumLifecycle, ALongAlbumClosedUnchangedKeepsThePhotosOfItsItemsNotShown)
+{
+    const QString file = shelf_ + QStringLiteral("/Lang.kvb");
+    const QString photos = shelf_ + QStringLiteral("/Lang_Photos");
+    Write(file, "<Header>\r\n Caption=Lang\r\n</Header>\r\n<Photos>\r\n" +
+                    QByteArray(" <Photo>\r\n  Caption=x\r\n </Photo>\r\n").repeated(albumfile::MaxItems) +
+                    " <Photo>\r\n  FileName=<AlbumPhotosPath>\\letzte.jpg\r\n </Photo>\r\n</Photos>\r\n");
+    Write(photos + QStringLiteral("/letzte.jpg"), "letzte");
+    LoadDesignBars();
+    Form().Library().Settings().AnimateAlbums = false;
+    Form().Library().Settings().AnimateOpenAlbum = false;
+    struct Case {
+        const char* name;
+        const char* other; // a file of the photos folder that no item names
+        QStringList offered;
+    };
+    const Case cases[] = {{"only the last item's photo", nullptr, {}},
+                          {"and a file no item names", "übrig.jpg", {QStringLiteral("übrig.jpg")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.other)
+            Write(photos + u'/' + QString::fromUtf8(c.other), "übrig");
+        Form().SelPage = 0;
+        QString folder = shelf_;
+        Form().Library().GoToFolder(folder, false, 1, false, false);
+        const int32_t book = int32_t(Form().Library().AlbumNames().indexOf(QStringLiteral("Lang"))) + 1;
+        ASSERT_GE(book, 1) << Form().Library().AlbumNames().join(u'|').toStdString();
+        {
+            forms::ScriptedDialogs dialogs;
+            dialogs.Answer(forms::vbOK); // the items not shown
+            forms::ScopedDialogHandler scope(dialogs);
+            Form().Library().OpenAlbumFromBook(book);
+            EXPECT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        }
+        ASSERT_EQ(Form().Album.Album_FileName, file);
+        ASSERT_EQ(Form().Album.Album_ItemsNotShown, 1);
+
+        QStringList offered;
+        AnswerOrphansYes(offered);
+        {
+            forms::ScriptedDialogs dialogs;
+            forms::ScopedDialogHandler scope(dialogs);
+            const int32_t library =
+                testsupport::BarObjectWithAction(Form().TitleBar, QStringLiteral("Library"));
+            ASSERT_GT(library, 0);
+            testsupport::ClickBarObject(Form().TitleBar, library);
+            EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+        }
+        frmOrphan::ScriptedUser = nullptr;
+        EXPECT_EQ(Form().SelPage, 0) << "the album is closed";
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(Read(photos + QStringLiteral("/letzte.jpg")), "letzte");
+        EXPECT_EQ(Trashed(), c.offered);
+    }
+}
+
 TEST_F(AlbumLifecycle, ImportCopiesTheAlbumWithWhatBelongsToIt)
 {
     const QString source = home_ + QStringLiteral("/Stick");

@@ -5,11 +5,14 @@
 #include "core/AlbumFilesFixture.h"
 #include "core/QStringPrint.h"
 #include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/KnownFolders.h"
+#include "support/BarMouse.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/FileDrag.h"
 #include "support/LabelDrawing.h"
 #include "support/MouseAt.h"
+#include "support/ReturnAnswers.h"
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
 #include "support/UrlCatcher.h"
@@ -322,6 +325,33 @@ TEST_F(SaveAsDialog, PagesChangeTheCaptionTheHelpTopicAndTheFolderTree)
     }
 }
 
+// "Speichern unter" opened from the edit bar in a home without a documents
+// folder: the dialog and its export pages show the folders there are and
+// make none.
+TEST_F(SaveAsDialog, OpeningTheDialogMakesNoDocumentsFolder)
+{
+    const QString documents = sys::SpecialFolderPath(sys::CSIDL_PERSONAL, false);
+    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    LoadDesignBars();
+    Form().SetRegisterPage(1);
+    bool shown = false;
+    frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
+        shown = true;
+        for (const int page : {1, 2, 0}) {
+            Page(dialog, page);
+            EXPECT_FALSE(QFileInfo::exists(documents)) << page;
+        }
+        ClickButton(dialog.Command2); // "Abbrechen"
+    };
+    const int32_t saveAs = testsupport::BarObjectWithAction(Form().AlbEditBar, QStringLiteral("SaveAs"));
+    ASSERT_GT(saveAs, 0);
+    testsupport::ClickBarObject(Form().AlbEditBar, saveAs);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(QFileInfo::exists(documents));
+    QDir().mkpath(documents);
+}
+
 TEST_F(SaveAsDialog, UnsavedChangesAreSavedOrKeptOnlyAsTheUserSays)
 {
     const QString question = QStringLiteral(
@@ -350,6 +380,23 @@ TEST_F(SaveAsDialog, UnsavedChangesAreSavedOrKeptOnlyAsTheUserSays)
         EXPECT_EQ(dialog.DlgBack_OKClicked, c.closes);
         EXPECT_EQ(dialog.Loaded(), !c.closes);
         EXPECT_EQ(Read(album_).contains("Caption=Geändert"), c.saved);
+        forms::Unload<frmSaveAs>();
+    }
+
+    // Return keeps the old album file as it was last saved.
+    {
+        Form().Album.Album_Header_Caption = QStringLiteral("Anders");
+        Form().Album.Album_Changed = true;
+        frmSaveAs& dialog = Open();
+        Choose(dialog, QStringLiteral("/Fern"));
+        testsupport::ReturnAnswers answers;
+        forms::ScopedDialogHandler scope(answers);
+        Ok(dialog);
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0].prompt, question);
+        EXPECT_EQ(answers.asked[0].defaultAnswer, forms::vbNo);
+        EXPECT_TRUE(dialog.DlgBack_OKClicked);
+        EXPECT_FALSE(Read(album_).contains("Caption=Anders"));
         forms::Unload<frmSaveAs>();
     }
 

@@ -459,6 +459,26 @@ TEST_F(ShelfTree, DeletingAShelfGoesToTheTrashAfterAYes)
     EXPECT_EQ(t.Item(P("A/Innen")), nullptr);
 }
 
+// Return on the question keeps the shelf with everything in it.
+TEST_F(ShelfTree, ReturnOnTheDeleteQuestionKeepsTheShelf)
+{
+    Folders({"A/Innen"});
+    MakeAlbum("A/Rom", "rom");
+    const QStringList before = Contents(lib_);
+    QzKoShelves& t = Tree(true);
+    testsupport::ReturnAnswers answers;
+    {
+        forms::ScopedDialogHandler scope(answers);
+        t.SetDelMode(true);
+        Click(t, P("A"));
+    }
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_TRUE(answers.asked[0].prompt.endsWith(QLatin1String("\r\n\r\nSind Sie sicher?")));
+    EXPECT_EQ(answers.asked[0].defaultAnswer, forms::vbNo);
+    EXPECT_EQ(Contents(lib_), before);
+    EXPECT_NE(t.Item(P("A")), nullptr);
+}
+
 // An album open in another editor, deep in a shelf: deleting, renaming or
 // moving the shelf, or moving the library, is refused with the message the
 // open gives, and nothing of the shelf changes.

@@ -21,6 +21,7 @@
 #include "support/ButtonClick.h"
 #include "support/FakeProgram.h"
 #include "support/ProgramData.h"
+#include "support/ReturnAnswers.h"
 #include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
@@ -351,6 +352,32 @@ TEST_F(SettingsDialog, AMoveRefusedForAnAlbumOpenElsewhereMakesNoFolder)
     EXPECT_FALSE(QFileInfo::exists(personal)) << "the personal library's folder was made";
     EXPECT_TRUE(forms::IsLoaded<frmSettings>());
     EXPECT_EQ(modKorvi::CfgLibraryPath, library_);
+}
+
+// The library moved with Return on each question: the new folder is made and
+// the albums are copied into it, and the old library stays where it was.
+TEST_F(SettingsDialog, ReturnOnEveryQuestionOfAMoveKeepsTheOldLibrary)
+{
+    Touch(library_ + QStringLiteral("/Urlaub.kvb"));
+    Touch(library_ + QStringLiteral("/Urlaub_Photos/a.jpg"));
+    const QString moved = testsupport::HomeDir() + QStringLiteral("/Neu");
+    testsupport::ReturnAnswers answers;
+    forms::ScopedDialogHandler scoped(answers);
+    frmSettings& d = Open();
+    testsupport::RetypeText(d.cmbWhere, moved);
+    testsupport::ClickButton(d.Command1);
+    forms::DoEvents(); // the closed dialog goes while the buttons' skin is still there
+
+    ASSERT_EQ(answers.asked.size(), 3u);
+    EXPECT_TRUE(answers.asked[2].prompt.startsWith(
+        QStringLiteral("Möchten Sie den bisher verwendeten Bibliotheksordner löschen?")))
+        << answers.asked[2].prompt.toStdString();
+    EXPECT_EQ(answers.asked[2].defaultAnswer, forms::vbNo);
+    EXPECT_EQ(modKorvi::CfgLibraryPath, moved);
+    for (const QString& library : {library_, moved}) {
+        EXPECT_TRUE(QFile::exists(library + QStringLiteral("/Urlaub.kvb"))) << library.toStdString();
+        EXPECT_TRUE(QFile::exists(library + QStringLiteral("/Urlaub_Photos/a.jpg"))) << library.toStdString();
+    }
 }
 
 // ---------------------------------------------------------------- the library's location

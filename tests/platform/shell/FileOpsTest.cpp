@@ -414,6 +414,7 @@ TEST_F(FileOps, DeleteAsksUnlessToldNotTo)
     EXPECT_EQ(r.code, FILEOP_CANCELLED);
     EXPECT_TRUE(QFile::exists(src + "/a.jpg"));
     EXPECT_EQ(dialogs.Calls()[0].text, QStringLiteral("Möchten Sie \"a.jpg\" wirklich endgültig löschen?"));
+    EXPECT_EQ(dialogs.Calls()[0].defaultIndex, 1) << "Return keeps the file";
 
     // A link inside is removed, never followed.
     Write(dst + "/bleibt.jpg", "X");
