@@ -181,15 +181,26 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, bool cop
         if (!IsAlbumFileName(name) || !sys::IsRegularFile(file))
             continue;
         const QStringList taken = modKorvi::TakenAlbumFiles(destination);
-        if (taken.isEmpty())
-            continue;
         const QStringList parts = modKorvi::AlbumFilesOf(file);
-        if (AskReplaceAlbum(name, owner) && replaced.emplace_back().SetAside(taken, &ui)) {
-            for (const QString& part : parts)
-                if (copying && files.contains(part))
-                    replaced.back().Written()->Note(
-                        modKorvi::CombinePath(shelf, modKorvi::GetFilePart(part)));
-            continue;
+        // The road of each part is noted beside the album before it goes: a
+        // drop killed half way is undone at the next listing of the shelf.
+        const auto noted = [&](modKorvi::ReplacedAlbum& road) {
+            for (const QString& part : parts) {
+                const QString there = modKorvi::CombinePath(shelf, modKorvi::GetFilePart(part));
+                if (!files.contains(part))
+                    continue;
+                if (copying)
+                    road.Written()->Note(there);
+                else if (!road.NoteMove(part, there))
+                    return false;
+            }
+            return true;
+        };
+        if (taken.isEmpty() ? replaced.emplace_back().Begin(destination, &ui)
+                            : AskReplaceAlbum(name, owner) && replaced.emplace_back().SetAside(taken, &ui)) {
+            if (noted(replaced.back()))
+                continue;
+            replaced.back().GiveUp();
         }
         for (const QString& part : parts)
             leaveOut(part);

@@ -8,6 +8,7 @@
 #include "library/LibraryPage.h"
 #include "photoedit/frmNotFound.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
 #include "shell/modKorviHelp.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDragMoveEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,8 +34,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -1208,6 +1212,70 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     EXPECT_FALSE(F().Library().RenameMode());
     frmRenameAlbum::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
+}
+
+// Every file below folder, hidden ones and those of hidden folders too, with
+// its content; the order file left out.
+QStringList ContentsBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (name != QLatin1String("AlbOrder.lst"))
+            files << name + QLatin1Char('=') + ReadAll(path);
+    }
+    files.sort();
+    return files + QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// "Album umbenennen" killed between its parts, the album file renamed and
+// its photos folder not yet: the next listing of the shelf shows the album
+// whole under its old name, byte for byte, with nothing of the killed run
+// left (no record, no lock file); renamed again, every part follows.
+TEST_F(ShelfView, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
+{
+    Shelf(0, {"Anfang"});
+    MakeAlbum(shelf_, QStringLiteral("Italien"), "i");
+    F().EditMode = true;
+    Show(640, 700);
+    const QStringList before = ContentsBelow(shelf_);
+    NotedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    frmRenameAlbum::ScriptedUser = [](frmRenameAlbum& d) {
+        testsupport::RetypeText(d.txtNewName, QStringLiteral("Rom"));
+        testsupport::ClickButton(d.Command1);
+    };
+    struct Unscripted {
+        ~Unscripted() { frmRenameAlbum::ScriptedUser = nullptr; }
+    } unscripted;
+    const auto rename = [&] {
+        F().Library().SetMenuBook(int32_t(F().Library().AlbumNames().indexOf(QStringLiteral("Italien"))) + 1);
+        F().Library().mnuAlbumRename(); // "Album umbenennen" of the book's menu
+    };
+    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+        sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
+            if (from == Album("Italien_Photos"))
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        };
+        rename();
+    }));
+    ASSERT_TRUE(QFile::exists(Album("Rom.kvb"))) << "killed after the album file took the new name";
+    ASSERT_TRUE(QFileInfo::exists(Album("Italien_Photos")));
+
+    Show(640, 700); // the next listing
+    EXPECT_EQ(ContentsBelow(shelf_), before);
+    EXPECT_TRUE(F().Library().AlbumNames().contains(QStringLiteral("Italien")));
+    EXPECT_FALSE(F().Library().AlbumNames().contains(QStringLiteral("Rom")));
+
+    rename();
+    EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Rom")),
+              (QStringList{"Rom.kmv", "Rom.kps", "Rom.ktb", "Rom.kvb", "Rom_Photos"}));
+    EXPECT_EQ(ReadAll(Album("Rom_Photos/p.jpg")), QStringLiteral("i"));
+    EXPECT_TRUE(FilesIn(shelf_).filter(QStringLiteral("Italien")).isEmpty());
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
 }
 
 TEST_F(ShelfView, DragOverPlacement)
