@@ -186,9 +186,14 @@ bool ReplacedAlbum::Open(const QString& First, sys::FileOpsUi* ui)
     if (!folder_.isEmpty())
         return true;
     // One hidden folder beside the album takes what is set aside under its
-    // own names, the names it has in the trash later.
+    // own names, the names it has in the trash later. It is named after the
+    // album where that name fits the file system (with room for a number
+    // that makes it free), else shortly.
     const QString folder = GetFolderPart(First);
-    folder_ = CombinePath(folder, sys::FreeName(folder, u'.' + GetFilePart(First) + AsideEnding));
+    QString name = u'.' + GetFilePart(First) + AsideEnding;
+    if (sys::NameBytes(name) + 8 > sys::NameLimit(folder))
+        name = QStringLiteral(".Album") + AsideEnding;
+    folder_ = CombinePath(folder, sys::FreeName(folder, name));
     // The hold and the record are there before anything is set aside.
     const bool made = sys::CreateFolder(folder_);
     if (made)
