@@ -5,6 +5,7 @@
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
+#include "core/modKorviFiles.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
@@ -749,6 +750,38 @@ TEST_F(AlbumLifecycle, AnImportKilledOnTheWayLeavesTheShelfAsItWas)
         EXPECT_EQ(Form().Library().AlbumNames().contains(QStringLiteral("Album")), albumThere);
         EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
     }
+}
+
+// A killed run's record of what it moved is undone at the next listing only
+// as far as it names moves onto the shelf, from the shelf or under the same
+// name: a file elsewhere that its record names is never taken, nor is a
+// file of the shelf sent under another name to another folder.
+TEST_F(AlbumLifecycle, AKilledRunsMovesComeBackOnlyOntoTheShelf)
+{
+    const QString outside = home_ + QStringLiteral("/Draussen");
+    QDir().mkpath(outside);
+    Write(shelf_ + QStringLiteral("/Alt.kvb"), "album");
+    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+        modKorvi::ReplacedAlbum road;
+        ASSERT_TRUE(road.Begin(shelf_ + QStringLiteral("/Neu.kvb"), nullptr));
+        ASSERT_TRUE(road.NoteMove(shelf_ + QStringLiteral("/Alt.kvb"), shelf_ + QStringLiteral("/Neu.kvb")));
+        ASSERT_TRUE(QFile::rename(shelf_ + QStringLiteral("/Alt.kvb"), shelf_ + QStringLiteral("/Neu.kvb")));
+        ASSERT_TRUE(road.NoteMove(shelf_ + QStringLiteral("/brief.txt"), outside + QStringLiteral("/brief.txt")));
+        ASSERT_TRUE(road.NoteMove(outside + QStringLiteral("/weg.txt"), shelf_ + QStringLiteral("/notiz.txt")));
+        // The user's own files, made meanwhile.
+        Write(outside + QStringLiteral("/brief.txt"), "brief");
+        Write(shelf_ + QStringLiteral("/notiz.txt"), "notiz");
+        ::kill(::getpid(), SIGKILL);
+    }));
+
+    QString shelf = shelf_;
+    Form().Library().GoToFolder(shelf, false, 1, false, false);
+    EXPECT_EQ(Read(shelf_ + QStringLiteral("/Alt.kvb")), QByteArray("album")) << "the move onto the shelf went back";
+    EXPECT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Neu.kvb")));
+    EXPECT_EQ(Read(outside + QStringLiteral("/brief.txt")), QByteArray("brief"));
+    EXPECT_FALSE(QFile::exists(shelf_ + QStringLiteral("/brief.txt")));
+    EXPECT_EQ(Read(shelf_ + QStringLiteral("/notiz.txt")), QByteArray("notiz"));
+    EXPECT_FALSE(QFile::exists(outside + QStringLiteral("/weg.txt")));
 }
 
 TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)
