@@ -181,7 +181,7 @@ ReplacedAlbum::~ReplacedAlbum()
     GiveUp();
 }
 
-bool ReplacedAlbum::Open(const QString& First, sys::FileOpsUi* ui)
+bool ReplacedAlbum::Open(const QString& First, bool settingAside, sys::FileOpsUi* ui)
 {
     if (!folder_.isEmpty())
         return true;
@@ -200,10 +200,15 @@ bool ReplacedAlbum::Open(const QString& First, sys::FileOpsUi* ui)
         hold_ = sys::FileLock::Take(CombinePath(folder_, HoldName));
     if (!made || !written_->RecordIn(CombinePath(folder_, RecordName))) {
         const int error = errno;
-        if (ui)
+        if (ui && settingAside)
             ui->ShowError(QStringLiteral("Das vorhandene Album konnte nicht beiseitegelegt werden:\r\n    ") +
                               folder_ + QStringLiteral("\r\n") + sys::ErrorText(error),
                           QStringLiteral("Fehler beim Verschieben"));
+        else if (ui)
+            ui->ShowError(QStringLiteral("Das Album bleibt, wie es ist: Im Regal\r\n    ") + folder +
+                              QStringLiteral("\r\nkann nicht vermerkt werden, was mit ihm geschieht.\r\n") +
+                              sys::ErrorText(error),
+                          QStringLiteral("Tesmo Korvi 3"));
         if (made)
             ForgetFolder();
         folder_.clear();
@@ -214,7 +219,7 @@ bool ReplacedAlbum::Open(const QString& First, sys::FileOpsUi* ui)
 
 bool ReplacedAlbum::Begin(const QString& AlbumFile, sys::FileOpsUi* ui)
 {
-    return Open(AlbumFile, ui);
+    return Open(AlbumFile, false, ui);
 }
 
 bool ReplacedAlbum::NoteMove(const QString& From, const QString& To)
@@ -235,7 +240,7 @@ bool ReplacedAlbum::SetAside(const QStringList& Paths, sys::FileOpsUi* ui)
 {
     if (Paths.isEmpty())
         return true;
-    if (!Open(Paths.front(), ui))
+    if (!Open(Paths.front(), true, ui))
         return false;
     for (const QString& path : Paths) {
         const QString aside = CombinePath(folder_, GetFilePart(path));

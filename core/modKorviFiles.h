@@ -113,7 +113,9 @@ public:
     static void BringBackLeftovers(const QString& Folder);
 
 private:
-    bool Open(const QString& First, sys::FileOpsUi* ui);
+    // Makes the hidden folder, named after First, with its hold and records;
+    // a failure is told as one to set an album aside or to begin its road.
+    bool Open(const QString& First, bool settingAside, sys::FileOpsUi* ui);
     void ForgetFolder();
     // The hidden folder that holds them, and each set-aside path with its place.
     QString folder_;

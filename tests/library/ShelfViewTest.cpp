@@ -1230,6 +1230,31 @@ QStringList ContentsBelow(const QString& folder)
     return files + QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// While it lives, "Album umbenennen" of the book `from` answers with the name `to`.
+class RenamedTo {
+public:
+    RenamedTo(testsupport::EditorFace& editor, const QString& from, const QString& to) : editor_(editor), from_(from)
+    {
+        frmRenameAlbum::ScriptedUser = [to](frmRenameAlbum& d) {
+            testsupport::RetypeText(d.txtNewName, to);
+            testsupport::ClickButton(d.Command1);
+        };
+    }
+    ~RenamedTo() { frmRenameAlbum::ScriptedUser = nullptr; }
+    RenamedTo(const RenamedTo&) = delete;
+    RenamedTo& operator=(const RenamedTo&) = delete;
+    // The command of the book's menu.
+    void Run() const
+    {
+        editor_.Library().SetMenuBook(int32_t(editor_.Library().AlbumNames().indexOf(from_)) + 1);
+        editor_.Library().mnuAlbumRename();
+    }
+
+private:
+    testsupport::EditorFace& editor_;
+    QString from_;
+};
+
 // "Album umbenennen" killed between its parts, the album file renamed and
 // its photos folder not yet: the next listing of the shelf shows the album
 // whole under its old name, byte for byte, with nothing of the killed run
@@ -1243,24 +1268,14 @@ TEST_F(ShelfView, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
     const QStringList before = ContentsBelow(shelf_);
     NotedDialogs dialogs;
     forms::ScopedDialogHandler scope(dialogs);
-    frmRenameAlbum::ScriptedUser = [](frmRenameAlbum& d) {
-        testsupport::RetypeText(d.txtNewName, QStringLiteral("Rom"));
-        testsupport::ClickButton(d.Command1);
-    };
-    struct Unscripted {
-        ~Unscripted() { frmRenameAlbum::ScriptedUser = nullptr; }
-    } unscripted;
-    const auto rename = [&] {
-        F().Library().SetMenuBook(int32_t(F().Library().AlbumNames().indexOf(QStringLiteral("Italien"))) + 1);
-        F().Library().mnuAlbumRename(); // "Album umbenennen" of the book's menu
-    };
+    const RenamedTo rename(F(), QStringLiteral("Italien"), QStringLiteral("Rom"));
     ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
         sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
             if (from == Album("Italien_Photos"))
                 ::kill(::getpid(), SIGKILL);
             return 0;
         };
-        rename();
+        rename.Run();
     }));
     ASSERT_TRUE(QFile::exists(Album("Rom.kvb"))) << "killed after the album file took the new name";
     ASSERT_TRUE(QFileInfo::exists(Album("Italien_Photos")));
@@ -1270,12 +1285,40 @@ TEST_F(ShelfView, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
     EXPECT_TRUE(F().Library().AlbumNames().contains(QStringLiteral("Italien")));
     EXPECT_FALSE(F().Library().AlbumNames().contains(QStringLiteral("Rom")));
 
-    rename();
+    rename.Run();
     EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Rom")),
               (QStringList{"Rom.kmv", "Rom.kps", "Rom.ktb", "Rom.kvb", "Rom_Photos"}));
     EXPECT_EQ(ReadAll(Album("Rom_Photos/p.jpg")), QStringLiteral("i"));
     EXPECT_TRUE(FilesIn(shelf_).filter(QStringLiteral("Italien")).isEmpty());
     EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
+}
+
+// "Album umbenennen" on a shelf where nothing can be written: the user hears
+// once that the album stays as it is, and it does.
+TEST_F(ShelfView, ARenameWhereNothingCanBeWrittenLeavesTheAlbumAsItIs)
+{
+    Shelf(0, {"Anfang"});
+    MakeAlbum(shelf_, QStringLiteral("Italien"), "i");
+    F().EditMode = true;
+    Show(640, 700);
+    const QStringList before = ContentsBelow(shelf_);
+    NotedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    const RenamedTo rename(F(), QStringLiteral("Italien"), QStringLiteral("Rom"));
+    ASSERT_TRUE(QFile::setPermissions(shelf_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        const testsupport::PermissionsBind bind; // the rights bind also the superuser
+        rename.Run();
+    }
+    ASSERT_TRUE(QFile::setPermissions(shelf_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+    EXPECT_EQ(ContentsBelow(shelf_), before);
+    ASSERT_EQ(dialogs.prompts.size(), 1) << dialogs.prompts.join(" / ").toStdString();
+    EXPECT_TRUE(dialogs.prompts[0].startsWith(QStringLiteral("Das Album bleibt, wie es ist: Im Regal\r\n    ") +
+                                              shelf_ +
+                                              QStringLiteral("\r\nkann nicht vermerkt werden, was mit ihm "
+                                                             "geschieht.\r\n")))
+        << dialogs.prompts[0].toStdString();
 }
 
 TEST_F(ShelfView, DragOverPlacement)
