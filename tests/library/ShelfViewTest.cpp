@@ -37,6 +37,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -1255,27 +1256,49 @@ private:
     QString from_;
 };
 
+// A shelf with the album "Italien" and every file of it, shown in editing
+// mode; "Album umbenennen" of its book (rename->Run()) answers "Rom", and the
+// messages are noted.
+class ShelfViewItalien : public ShelfView {
+protected:
+    void SetUp() override
+    {
+        ShelfView::SetUp();
+        Shelf(0, {"Anfang"});
+        MakeAlbum(shelf_, QStringLiteral("Italien"), "i");
+        F().EditMode = true;
+        Show(640, 700);
+        before = ContentsBelow(shelf_);
+        previous_ = forms::SetDialogHandler(&dialogs);
+        rename.emplace(F(), QStringLiteral("Italien"), QStringLiteral("Rom"));
+    }
+    void TearDown() override
+    {
+        rename.reset();
+        forms::SetDialogHandler(previous_);
+        ShelfView::TearDown();
+    }
+    QStringList before; // the shelf's files at the start
+    NotedDialogs dialogs;
+    std::optional<RenamedTo> rename;
+
+private:
+    forms::DialogHandler* previous_ = nullptr;
+};
+
 // "Album umbenennen" killed between its parts, the album file renamed and
 // its photos folder not yet: the next listing of the shelf shows the album
 // whole under its old name, byte for byte, with nothing of the killed run
 // left (no record, no lock file); renamed again, every part follows.
-TEST_F(ShelfView, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
+TEST_F(ShelfViewItalien, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
 {
-    Shelf(0, {"Anfang"});
-    MakeAlbum(shelf_, QStringLiteral("Italien"), "i");
-    F().EditMode = true;
-    Show(640, 700);
-    const QStringList before = ContentsBelow(shelf_);
-    NotedDialogs dialogs;
-    forms::ScopedDialogHandler scope(dialogs);
-    const RenamedTo rename(F(), QStringLiteral("Italien"), QStringLiteral("Rom"));
     ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
         sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
             if (from == Album("Italien_Photos"))
                 ::kill(::getpid(), SIGKILL);
             return 0;
         };
-        rename.Run();
+        rename->Run();
     }));
     ASSERT_TRUE(QFile::exists(Album("Rom.kvb"))) << "killed after the album file took the new name";
     ASSERT_TRUE(QFileInfo::exists(Album("Italien_Photos")));
@@ -1285,7 +1308,7 @@ TEST_F(ShelfView, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
     EXPECT_TRUE(F().Library().AlbumNames().contains(QStringLiteral("Italien")));
     EXPECT_FALSE(F().Library().AlbumNames().contains(QStringLiteral("Rom")));
 
-    rename.Run();
+    rename->Run();
     EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Rom")),
               (QStringList{"Rom.kmv", "Rom.kps", "Rom.ktb", "Rom.kvb", "Rom_Photos"}));
     EXPECT_EQ(ReadAll(Album("Rom_Photos/p.jpg")), QStringLiteral("i"));
@@ -1295,20 +1318,12 @@ TEST_F(ShelfView, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
 
 // "Album umbenennen" on a shelf where nothing can be written: the user hears
 // once that the album stays as it is, and it does.
-TEST_F(ShelfView, ARenameWhereNothingCanBeWrittenLeavesTheAlbumAsItIs)
+TEST_F(ShelfViewItalien, ARenameWhereNothingCanBeWrittenLeavesTheAlbumAsItIs)
 {
-    Shelf(0, {"Anfang"});
-    MakeAlbum(shelf_, QStringLiteral("Italien"), "i");
-    F().EditMode = true;
-    Show(640, 700);
-    const QStringList before = ContentsBelow(shelf_);
-    NotedDialogs dialogs;
-    forms::ScopedDialogHandler scope(dialogs);
-    const RenamedTo rename(F(), QStringLiteral("Italien"), QStringLiteral("Rom"));
     ASSERT_TRUE(QFile::setPermissions(shelf_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     {
         const testsupport::PermissionsBind bind; // the rights bind also the superuser
-        rename.Run();
+        rename->Run();
     }
     ASSERT_TRUE(QFile::setPermissions(shelf_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner));
