@@ -107,9 +107,9 @@ public:
     // Albums set aside in Folder by runs that never ended: such a run's
     // album is the whole one, so what its new album moved goes back to where
     // it came from, what it wrote goes (only that) and the album comes back
-    // to its place. What a run that did end could
-    // not put into the trash goes there now. A run that still goes on, here
-    // or in another editor, is left alone.
+    // to its place. What a run that did end could not put into the trash
+    // goes there now. A run that still goes on, here or in another editor,
+    // is left alone.
     static void BringBackLeftovers(const QString& Folder);
 
 private:
