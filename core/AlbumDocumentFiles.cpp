@@ -367,9 +367,15 @@ bool modKorvi::AlbumLeftBeforeFirstSave(const QString& FileName)
     for (const QString& taken : modKorvi::TakenAlbumFiles(FileName))
         if (taken != photos && taken != moved)
             return false;
-    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
-        return line.trimmed() == AlbumDocument::MovedFilesOpenMark;
-    });
+    if (!std::any_of(lines.begin(), lines.end(),
+                     [](const QString& line) { return line.trimmed() == AlbumDocument::MovedFilesOpenMark; }))
+        return false;
+    // An editor that holds it still has it open.
+    const QString lock = AlbumDocument::GetLockFile(FileName);
+    sys::FileLock::Result held = sys::FileLock::Result::Held;
+    if (sys::IsRegularFile(lock))
+        sys::FileLock::Take(lock, &held);
+    return held != sys::FileLock::Result::HeldElsewhere;
 }
 
 QStringList AlbumDocument::StrandedMovedFiles() const

@@ -180,6 +180,22 @@ QString TakeHold(const QString& FileName, const std::shared_ptr<sys::FileLock>& 
 
 } // namespace
 
+void modKorvi::RemoveDeadLockFiles(const QString& Folder)
+{
+    QStringList locks;
+    for (const sys::FolderEntry& entry : sys::ListFolder(Folder, QStringLiteral(".*"), sys::Files))
+        if (!entry.isSymLink && entry.size == 0 &&
+            (modKorvi::IsAlbumLockFile(entry.name) || modKorvi::IsShelfLockFile(entry.name)))
+            locks << entry.path;
+    const QString own = ShelfLockFile(Folder);
+    if (!own.isEmpty() && sys::IsRegularFile(own) && sys::FileSize(own) == 0)
+        locks << own;
+    // A lock without a holder is taken, and goes with the hold; one held
+    // anywhere (in this program too) cannot be taken and stays.
+    for (const QString& lock : locks)
+        sys::FileLock::Take(lock);
+}
+
 QString modKorvi::ShelfHeldAt(const QString& Folder)
 {
     return ShelfHeldAround(Folder);

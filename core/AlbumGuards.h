@@ -29,6 +29,10 @@ bool IsAlbumLockFile(const QString& Name);
 // folder: it belongs to the editor that works on the shelf.
 bool IsShelfLockFile(const QString& Name);
 
+// Removes the empty lock files of albums and shelves in Folder, and the
+// shelf's own beside it, that no editor holds: what killed runs left.
+void RemoveDeadLockFiles(const QString& Folder);
+
 // The holds of everything at Path, for work that replaces, moves or deletes
 // it: the album file itself; or, for a folder, the shelf itself, so that no
 // album, photo or shelf comes into it, and every album below it at any
@@ -52,7 +56,8 @@ QString ShelfHeldAt(const QString& Folder);
 // True when all there is of the album FileName is what a new album left that
 // was never saved before its program ended: no album file, but its photos
 // folder beside a list of moved files with the open mark (the mark alone
-// when its photos were copied in).
+// when its photos were copied in), and no editor holds it (one that still
+// has it open, unsaved, has not left it).
 bool AlbumLeftBeforeFirstSave(const QString& FileName);
 
 // The hidden copy of a photo file kept while edits are stored over it, until

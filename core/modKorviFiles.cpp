@@ -36,6 +36,45 @@ bool Done(const sys::FileOpResult& result)
 const QString AsideEnding = QStringLiteral(".ersetzt");
 const QString RecordName = QStringLiteral(".neu");
 const QString HoldName = QStringLiteral(".arbeit");
+// The record of what the road moved: for each move the line of where it
+// came from, then the line of where it went.
+const QString MovedName = QStringLiteral(".verschoben");
+
+using Moves = QList<std::pair<QString, QString>>;
+
+// Moves back, newest first, what was moved and is still where it went;
+// nothing there is replaced (a folder half moved takes back what it lacks).
+// True when each is back where it came from.
+bool MoveBack(const Moves& moves)
+{
+    bool back = true;
+    for (auto move = moves.crbegin(); move != moves.crend(); ++move) {
+        const auto& [from, to] = *move;
+        if (!FileExists(to))
+            continue;
+        sys::FileOperation(sys::FO_MOVE, {to}, {from},
+                           sys::FOF_MULTIDESTFILES | sys::FOF_SILENT | sys::FOF_NOERRORUI, nullptr);
+        back = !FileExists(to) && back;
+    }
+    return back;
+}
+
+// The moves a record holds whose target lies in Folder and that came from
+// Folder or from another folder under the same name (a rename, a move onto
+// another shelf): nothing else is taken from a record.
+Moves MovesFromRecord(const QString& Record, const QString& Folder)
+{
+    Moves moves;
+    QStringList lines;
+    sys::ReadTextLines(Record, &lines);
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QString &from = lines[i], &to = lines[i + 1];
+        if (sys::SamePath(GetFolderPart(to), Folder) && !GetFilePart(to).isEmpty() &&
+            (sys::SamePath(GetFolderPart(from), Folder) || GetFilePart(from) == GetFilePart(to)))
+            moves.append({from, to});
+    }
+    return moves;
+}
 
 // The files of an album that was replaced go into the trash, so that nothing
 // of it is merged into the new one. True when none is left.
@@ -142,29 +181,67 @@ ReplacedAlbum::~ReplacedAlbum()
     GiveUp();
 }
 
-bool ReplacedAlbum::SetAside(const QStringList& Paths, sys::FileOpsUi* ui)
+bool ReplacedAlbum::Open(const QString& First, bool settingAside, sys::FileOpsUi* ui)
 {
-    if (Paths.isEmpty())
+    if (!folder_.isEmpty())
         return true;
-    // One hidden folder beside them takes them under their own names, the
-    // names they have in the trash later.
-    const QString folder = GetFolderPart(Paths.front());
-    folder_ = CombinePath(folder, sys::FreeName(folder, u'.' + GetFilePart(Paths.front()) + AsideEnding));
+    // One hidden folder beside the album takes what is set aside under its
+    // own names, the names it has in the trash later. It is named after the
+    // album where that name fits the file system (with room for a number
+    // that makes it free), else shortly.
+    const QString folder = GetFolderPart(First);
+    QString name = u'.' + GetFilePart(First) + AsideEnding;
+    if (sys::NameBytes(name) + 8 > sys::NameLimit(folder))
+        name = QStringLiteral(".Album") + AsideEnding;
+    folder_ = CombinePath(folder, sys::FreeName(folder, name));
     // The hold and the record are there before anything is set aside.
     const bool made = sys::CreateFolder(folder_);
     if (made)
         hold_ = sys::FileLock::Take(CombinePath(folder_, HoldName));
     if (!made || !written_->RecordIn(CombinePath(folder_, RecordName))) {
         const int error = errno;
-        if (ui)
+        if (ui && settingAside)
             ui->ShowError(QStringLiteral("Das vorhandene Album konnte nicht beiseitegelegt werden:\r\n    ") +
                               folder_ + QStringLiteral("\r\n") + sys::ErrorText(error),
                           QStringLiteral("Fehler beim Verschieben"));
+        else if (ui)
+            ui->ShowError(QStringLiteral("Das Album bleibt, wie es ist: Im Regal\r\n    ") + folder +
+                              QStringLiteral("\r\nkann nicht vermerkt werden, was mit ihm geschieht.\r\n") +
+                              sys::ErrorText(error),
+                          QStringLiteral("Tesmo Korvi 3"));
         if (made)
             ForgetFolder();
         folder_.clear();
         return false;
     }
+    return true;
+}
+
+bool ReplacedAlbum::Begin(const QString& AlbumFile, sys::FileOpsUi* ui)
+{
+    return Open(AlbumFile, false, ui);
+}
+
+bool ReplacedAlbum::NoteMove(const QString& From, const QString& To)
+{
+    if (folder_.isEmpty() || FileExists(To))
+        return false;
+    moved_.append({From, To});
+    QStringList lines;
+    for (const auto& [from, to] : moved_)
+        lines << from << to;
+    if (sys::WriteTextLines(CombinePath(folder_, MovedName), lines, QStringLiteral("\n")))
+        return true;
+    moved_.removeLast();
+    return false;
+}
+
+bool ReplacedAlbum::SetAside(const QStringList& Paths, sys::FileOpsUi* ui)
+{
+    if (Paths.isEmpty())
+        return true;
+    if (!Open(Paths.front(), true, ui))
+        return false;
     for (const QString& path : Paths) {
         const QString aside = CombinePath(folder_, GetFilePart(path));
         if (!sys::RenameFile(path, aside, 0, ui).Ok()) {
@@ -187,7 +264,9 @@ bool ReplacedAlbum::Finish(sys::FileOpsUi* ui)
             GiveUp();
             return false;
         }
+        RemoveQuietly(CombinePath(folder_, MovedName));
         aside_.clear();
+        moved_.clear();
         ForgetFolder();
     }
     *written_ = CreatedPaths();
@@ -198,10 +277,11 @@ void ReplacedAlbum::GiveUp()
 {
     if (folder_.isEmpty())
         return;
+    bool back = MoveBack(moved_);
+    moved_.clear();
     written_->RemoveAll();
     // Back in the order they went, each where it was; whatever went into the
     // trash already comes back from there by the user's hand.
-    bool back = true;
     for (const auto& [path, place] : aside_)
         if (FileExists(path))
             back = sys::RenameFile(path, place, sys::FOF_NOERRORUI).Ok() && back;
@@ -210,8 +290,8 @@ void ReplacedAlbum::GiveUp()
     // What cannot come back now (another program put a file at its place)
     // keeps its record: it is never taken for an album to throw away, and
     // the next listing of the folder brings it back once its place is free.
-    if (back)
-        RemoveQuietly(CombinePath(folder_, RecordName));
+    if (back && RemoveQuietly(CombinePath(folder_, RecordName)))
+        RemoveQuietly(CombinePath(folder_, MovedName));
     ForgetFolder();
 }
 
@@ -232,25 +312,28 @@ void ReplacedAlbum::BringBackLeftovers(const QString& Folder)
         if (!hold)
             continue; // its run goes on
         const QString record = CombinePath(entry.path, RecordName);
+        const QString moves = CombinePath(entry.path, MovedName);
         QStringList aside;
         for (const sys::FolderEntry& part : sys::ListFolder(entry.path))
-            if (part.name != RecordName && part.name != HoldName)
+            if (part.name != RecordName && part.name != HoldName && part.name != MovedName)
                 aside << part.path;
         if (!FileExists(record)) {
             TrashReplacedAlbum(nullptr, aside);
+            RemoveQuietly(moves);
         } else {
-            // What the new album wrote goes, as far as it lies beside the
-            // album; the album comes back where nothing else took its place.
-            // Whatever cannot come back keeps its record: it is never taken
-            // for an album that was replaced.
+            // What the new album moved goes back where it came from, what
+            // it wrote goes, as far as it lies beside the album; the album
+            // comes back where nothing else took its place. Whatever cannot
+            // come back keeps its records: it is never taken for an album
+            // that was replaced.
+            bool back = MoveBack(MovesFromRecord(moves, Folder));
             CreatedPaths::FromRecord(record, Folder).RemoveAll();
-            bool back = true;
             for (const QString& path : aside)
                 back =
                     sys::RenameFile(path, CombinePath(Folder, GetFilePart(path)), sys::FOF_NOERRORUI).Ok() &&
                     back;
-            if (back)
-                RemoveQuietly(record);
+            if (back && RemoveQuietly(record))
+                RemoveQuietly(moves);
         }
         hold.reset();
         sys::RemoveEmptyFolder(entry.path);

@@ -66,11 +66,14 @@ private:
 // into a hidden folder beside them (moved, no room needed for a copy, nothing
 // merged into the new one), and come back on every stop; they go into the trash only
 // when the new album is whole (Finish). Dropped unfinished, it takes away
-// what the new album wrote (Written) and brings the old one back.
-// Until the new album is whole the hidden folder also holds the record of
-// what it wrote, and the hold of the run that makes it: a run killed on the
-// way (a power cut, a kill) leaves the folder with its record and without a
-// holder, and BringBackLeftovers finds it there later.
+// what the new album wrote (Written), moves back what the new album's road
+// moved (NoteMove: a rename, a move onto another shelf) and brings the old
+// one back.
+// Until the new album is whole the hidden folder also holds the records of
+// what it wrote and moved, and the hold of the run that makes it: a run
+// killed on the way (a power cut, a kill) leaves the folder with its records
+// and without a holder, and BringBackLeftovers finds it there later. A road
+// that replaces nothing keeps its records there all the same (Begin).
 class ReplacedAlbum {
 public:
     ReplacedAlbum();
@@ -81,6 +84,16 @@ public:
     // Sets Paths aside. False, with every path back at its place and the
     // failure shown by ui, when one could not be moved.
     bool SetAside(const QStringList& Paths, sys::FileOpsUi* ui);
+    // Starts the records of the road that makes the album AlbumFile, where no
+    // album was set aside for it (else they are there already). False, the
+    // failure shown by ui, when they could not be made: nothing may be
+    // written or moved then.
+    bool Begin(const QString& AlbumFile, sys::FileOpsUi* ui);
+    // Notes, before it is done, that the road moves From to To, a place where
+    // nothing is: a stop moves it back. False when the note is not on the
+    // disk (nothing was started, or it could not be written): From must not
+    // move then.
+    bool NoteMove(const QString& From, const QString& To);
     // The new album is whole: what was set aside goes into the trash. False,
     // the failure shown by ui, when some of it could not; then the new
     // album's files go again and the old album is back.
@@ -92,17 +105,23 @@ public:
     const std::shared_ptr<CreatedPaths>& Written() const { return written_; }
 
     // Albums set aside in Folder by runs that never ended: such a run's
-    // album is the whole one, so what its new album wrote goes (only that)
-    // and the album comes back to its place. What a run that did end could
-    // not put into the trash goes there now. A run that still goes on, here
-    // or in another editor, is left alone.
+    // album is the whole one, so what its new album moved goes back to where
+    // it came from, what it wrote goes (only that) and the album comes back
+    // to its place. What a run that did end could not put into the trash
+    // goes there now. A run that still goes on, here or in another editor,
+    // is left alone.
     static void BringBackLeftovers(const QString& Folder);
 
 private:
+    // Makes the hidden folder, named after First, with its hold and records;
+    // a failure is told as one to set an album aside or to begin its road.
+    bool Open(const QString& First, bool settingAside, sys::FileOpsUi* ui);
     void ForgetFolder();
     // The hidden folder that holds them, and each set-aside path with its place.
     QString folder_;
     QList<std::pair<QString, QString>> aside_;
+    // Each move of the road, from where to where, in the order noted.
+    QList<std::pair<QString, QString>> moved_;
     std::shared_ptr<CreatedPaths> written_ = std::make_shared<CreatedPaths>();
     // The hold of this run on its hidden folder.
     std::unique_ptr<sys::FileLock> hold_;

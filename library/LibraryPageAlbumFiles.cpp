@@ -4,6 +4,7 @@
 #include "library/LibraryPage.h"
 
 #include "core/AlbumDocument.h"
+#include "core/modKorviFiles.h"
 #include "core/modKorviPaths.h"
 #include "editing/frmDeleteAlbum.h"
 #include "editing/frmNewAlbum.h"
@@ -101,6 +102,15 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
         GoToFolder(folder, false, 1, false, false);
         return;
     }
+    // Each part is noted beside the album before it takes the new name: a
+    // rename killed between its parts is undone at the next listing of the
+    // shelf, the album whole under its old name.
+    shell::WindowFileOps ui(Host.HostWindow().Widget());
+    modKorvi::ReplacedAlbum road;
+    if (!road.Begin(to, &ui) || !road.NoteMove(from, to)) {
+        GoToFolder(folder, false, 1, false, false);
+        return;
+    }
     const sys::FileOpResult renamed = shell::RenameFile(from, to, 0, Host.HostWindow().Widget());
 
     if (renamed.Ok() && !renamed.anyAborted) {
@@ -110,6 +120,10 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
         const auto follow = [&](const QString& oldPath, const QString& newPath, bool exists) {
             if (!exists)
                 return;
+            if (!road.NoteMove(oldPath, newPath)) {
+                kept << oldPath;
+                return;
+            }
             const sys::FileOpResult r =
                 shell::RenameFile(oldPath, newPath, sys::FOF_NOERRORUI, Host.HostWindow().Widget());
             if (!r.Ok() || r.anyAborted)
@@ -124,6 +138,11 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
         follow(fromMoved, Host.Document().GetMovedFilesFile(to), sys::IsRegularFile(fromMoved));
         follow(fromPhotos, Host.Document().GetAlbumPhotosPath(to),
                !fromPhotos.isEmpty() && modKorvi::DirExists(fromPhotos));
+        // Its record gone, the rename stands; else it was undone.
+        if (!road.Finish(&ui)) {
+            GoToFolder(folder, false, 1, false, false);
+            return;
+        }
 
         // The book keeps its place.
         Regal_AlbumNames[AlbumIndex - 1] = name;

@@ -37,9 +37,11 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
     tmrRegalAni.SetEnabled(false);
     HideAlbumInfo();
 
-    // An album that a run killed on the way (an import, a drop) set aside
-    // here is the whole one: it stands on the shelf again.
+    // An album that a run killed on the way (an import, a drop, a rename)
+    // set aside or half made here is the whole one: it stands on the shelf
+    // again; and the lock files such a run left go.
     modKorvi::ReplacedAlbum::BringBackLeftovers(Folder);
+    modKorvi::RemoveDeadLockFiles(Folder);
     // The album files of the folder (no hidden names, no folders).
     Regal_AlbumNames.clear();
     Regal_AlbumPaths.clear();

@@ -138,8 +138,9 @@ using ReplacedAlbums = std::list<modKorvi::ReplacedAlbum>;
 // all: when the shelf holds an album of its name, or what is left of one,
 // that album makes way whole after "Ja" (set aside into `replaced`), and
 // after "Nein" nothing of the dropped album goes, neither its file nor its
-// side files and photos folder; what a copy of it writes is noted with the
-// album it replaces.
+// side files and photos folder; what a copy of it writes, or a move of it
+// moves, is noted with the album it replaces, or on its own where it
+// replaces none.
 // A dropped shelf goes whole or not at all: where the shelf holds a shelf of
 // its name, into which it would be merged, each album meeting one of its name
 // there is asked for the same way; after the first "Nein" nothing of the
@@ -181,15 +182,26 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, bool cop
         if (!IsAlbumFileName(name) || !sys::IsRegularFile(file))
             continue;
         const QStringList taken = modKorvi::TakenAlbumFiles(destination);
-        if (taken.isEmpty())
-            continue;
         const QStringList parts = modKorvi::AlbumFilesOf(file);
-        if (AskReplaceAlbum(name, owner) && replaced.emplace_back().SetAside(taken, &ui)) {
-            for (const QString& part : parts)
-                if (copying && files.contains(part))
-                    replaced.back().Written()->Note(
-                        modKorvi::CombinePath(shelf, modKorvi::GetFilePart(part)));
-            continue;
+        // The road of each part is noted beside the album before it goes: a
+        // drop killed half way is undone at the next listing of the shelf.
+        const auto noted = [&](modKorvi::ReplacedAlbum& road) {
+            for (const QString& part : parts) {
+                if (!files.contains(part))
+                    continue;
+                const QString there = modKorvi::CombinePath(shelf, modKorvi::GetFilePart(part));
+                if (copying)
+                    road.Written()->Note(there);
+                else if (!road.NoteMove(part, there))
+                    return false;
+            }
+            return true;
+        };
+        if (taken.isEmpty() ? replaced.emplace_back().Begin(destination, &ui)
+                            : AskReplaceAlbum(name, owner) && replaced.emplace_back().SetAside(taken, &ui)) {
+            if (noted(replaced.back()))
+                continue;
+            replaced.back().GiveUp();
         }
         for (const QString& part : parts)
             leaveOut(part);

@@ -215,8 +215,11 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
         Album.Album_Header_Comment.clear();
         Album.Album_IsNew = true;
         Album.NoteFileOnDisk(albumFile);
-        if (IsNew && !Album.TakeAlbumHold(albumFile, hold))
+        // Taken elsewhere since the dialog closed: the book goes back as after "Abbrechen".
+        if (IsNew && !Album.TakeAlbumHold(albumFile, hold)) {
+            Library().NewAlbumCancelled();
             return false;
+        }
         // Photos moved in by a new album of that name that was never saved.
         Album.Album_FileName = albumFile;
         Album.LoadMovedFiles(albumFile);

@@ -117,8 +117,13 @@ void frmMain::ImportAlbum()
 
     // The album file is placed last: an import that stops on the way (a
     // failing photo, a kill) never leaves an album that lacks photos, and
-    // what it wrote of one that failed goes again.
+    // what it wrote of one that failed goes again, also after a kill, at the
+    // next listing of the shelf.
+    shell::WindowFileOps ui(Widget());
     const QString targetBase = modKorvi::CombinePath(shelf, finalName);
+    const QString albumFile = targetBase + extension;
+    if (!replaced.Begin(albumFile, &ui))
+        return;
     QStringList sources, targets;
     if (modKorvi::DirExists(sourceBase + QStringLiteral("_Photos"))) {
         sources << sourceBase + QStringLiteral("_Photos");
@@ -128,11 +133,9 @@ void frmMain::ImportAlbum()
         sources << sourceBase + QStringLiteral(".ktb");
         targets << targetBase + QStringLiteral(".ktb");
     }
-    const QString albumFile = targetBase + extension;
     for (const QString& target : targets)
         replaced.Written()->Note(target);
     replaced.Written()->Note(albumFile);
-    shell::WindowFileOps ui(Widget());
     auto copy = [&](const QStringList& from, const QStringList& to) {
         const sys::FileOpResult copied = sys::FileOperation(sys::FO_COPY, from, to, sys::FOF_MULTIDESTFILES, &ui);
         return copied.Ok() && !copied.anyAborted;

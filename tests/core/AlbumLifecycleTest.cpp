@@ -5,6 +5,7 @@
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
+#include "core/modKorviFiles.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/frmNewAlbum.h"
 #include "library/LibraryPage.h"
@@ -757,50 +758,91 @@ TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)
     }
 }
 
-// An import over an album of its name, "Ja" to replacing, and the editor is
-// killed while the photos are copied: the album set aside is the whole one.
-// The shelf, listed again, shows it as it was, byte for byte, and nothing of
-// the half-copied album is left.
-TEST_F(AlbumLifecycle, AnImportKilledOnTheWayLeavesTheAlbumItWouldReplaceOnTheShelf)
+// An import killed while the photos are copied, over an album of its name
+// ("Ja" to replacing) or onto a free name: the shelf, listed again, is as it
+// was before, byte for byte: the album set aside is the whole one and
+// stands there again, and nothing of the half-copied album is left, hidden
+// or not; nor are the lock files of the killed editor.
+TEST_F(AlbumLifecycle, AnImportKilledOnTheWayLeavesTheShelfAsItWas)
 {
     const QString source = home_ + QStringLiteral("/Stick");
     Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Neu\r\n</Header>\r\n");
+    Write(source + QStringLiteral("/Album.ktb"), "neuer Streifen");
     Write(source + QStringLiteral("/Album_Photos/a.jpg"), "neu");
     Write(source + QStringLiteral("/Album_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
-    QDir(shelf_).removeRecursively();
-    Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Alt\r\n</Header>\r\n");
-    Write(shelf_ + QStringLiteral("/Album_Photos/alt.jpg"), "alt");
-    Write(shelf_ + QStringLiteral("/Album.ktb"), "alter Streifen");
-    // Every file on the shelf with its content, and its hidden folders.
-    // Not the order the listing records, nor the lock file the killed editor
-    // left (a lock file without its holder holds nothing).
+    Write(source + QStringLiteral("/Album_Photos/z.jpg"), "z");
+    // Every file on the shelf with its content, and its hidden folders; not
+    // the order the listing records.
     const auto onShelf = [&] {
         QStringList files = FilesWithContent(shelf_);
-        files.removeIf([](const QString& file) {
-            return file.startsWith(QLatin1String("AlbOrder.lst=")) || file.contains(QLatin1String(".klk="));
-        });
+        files.removeIf([](const QString& file) { return file.startsWith(QLatin1String("AlbOrder.lst=")); });
         return files + QDir(shelf_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    const QStringList before = onShelf();
+    for (const bool albumThere : {true, false}) {
+        SCOPED_TRACE(albumThere ? "over an album of its name" : "onto a free name");
+        QDir(shelf_).removeRecursively();
+        QDir().mkpath(shelf_);
+        if (albumThere) {
+            Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Alt\r\n</Header>\r\n");
+            Write(shelf_ + QStringLiteral("/Album_Photos/alt.jpg"), "alt");
+            Write(shelf_ + QStringLiteral("/Album.ktb"), "alter Streifen");
+        }
+        const QStringList before = onShelf();
 
+        ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+            sys::detail::CopiedBlockForTesting = [](const QString& target) {
+                if (target.contains(QStringLiteral("gross")))
+                    ::kill(::getpid(), SIGKILL);
+            };
+            forms::ScriptedDialogs dialogs;
+            dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")});
+            if (albumThere)
+                dialogs.Answer(forms::vbYes);
+            forms::ScopedDialogHandler scope(dialogs);
+            Form().ImportAlbum();
+        }));
+        ASSERT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Album.kvb"))) << "killed before the album file";
+        ASSERT_TRUE(QFile::exists(shelf_ + QStringLiteral("/Album_Photos/a.jpg"))) << "killed after a photo";
+
+        // The shelf listed again.
+        QString shelf = shelf_;
+        Form().Library().GoToFolder(shelf, false, 1, false, false);
+        EXPECT_EQ(onShelf(), before);
+        EXPECT_EQ(Form().Library().AlbumNames().contains(QStringLiteral("Album")), albumThere);
+        EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+    }
+}
+
+// A killed run's record of what it moved is undone at the next listing only
+// as far as it names moves onto the shelf, from the shelf or under the same
+// name: a file elsewhere that its record names is never taken, nor is a
+// file of the shelf sent under another name to another folder.
+TEST_F(AlbumLifecycle, AKilledRunsMovesComeBackOnlyOntoTheShelf)
+{
+    const QString outside = home_ + QStringLiteral("/Draussen");
+    QDir().mkpath(outside);
+    Write(shelf_ + QStringLiteral("/Alt.kvb"), "album");
     ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
-        sys::detail::CopiedBlockForTesting = [](const QString& target) {
-            if (target.contains(QStringLiteral("gross")))
-                ::kill(::getpid(), SIGKILL);
-        };
-        forms::ScriptedDialogs dialogs;
-        dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")}).Answer(forms::vbYes);
-        forms::ScopedDialogHandler scope(dialogs);
-        Form().ImportAlbum();
+        modKorvi::ReplacedAlbum road;
+        ASSERT_TRUE(road.Begin(shelf_ + QStringLiteral("/Neu.kvb"), nullptr));
+        ASSERT_TRUE(road.NoteMove(shelf_ + QStringLiteral("/Alt.kvb"), shelf_ + QStringLiteral("/Neu.kvb")));
+        ASSERT_TRUE(QFile::rename(shelf_ + QStringLiteral("/Alt.kvb"), shelf_ + QStringLiteral("/Neu.kvb")));
+        ASSERT_TRUE(road.NoteMove(shelf_ + QStringLiteral("/brief.txt"), outside + QStringLiteral("/brief.txt")));
+        ASSERT_TRUE(road.NoteMove(outside + QStringLiteral("/weg.txt"), shelf_ + QStringLiteral("/notiz.txt")));
+        // The user's own files, made meanwhile.
+        Write(outside + QStringLiteral("/brief.txt"), "brief");
+        Write(shelf_ + QStringLiteral("/notiz.txt"), "notiz");
+        ::kill(::getpid(), SIGKILL);
     }));
-    ASSERT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Album.kvb"))) << "the album there was set aside";
 
-    // The shelf listed again.
     QString shelf = shelf_;
     Form().Library().GoToFolder(shelf, false, 1, false, false);
-    EXPECT_EQ(onShelf(), before);
-    EXPECT_TRUE(Form().Library().AlbumNames().contains(QStringLiteral("Album")));
-    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+    EXPECT_EQ(Read(shelf_ + QStringLiteral("/Alt.kvb")), QByteArray("album")) << "the move onto the shelf went back";
+    EXPECT_FALSE(QFile::exists(shelf_ + QStringLiteral("/Neu.kvb")));
+    EXPECT_EQ(Read(outside + QStringLiteral("/brief.txt")), QByteArray("brief"));
+    EXPECT_FALSE(QFile::exists(shelf_ + QStringLiteral("/brief.txt")));
+    EXPECT_EQ(Read(shelf_ + QStringLiteral("/notiz.txt")), QByteArray("notiz"));
+    EXPECT_FALSE(QFile::exists(outside + QStringLiteral("/weg.txt")));
 }
 
 TEST_F(AlbumLifecycle, ImportFromTheShownShelfNamesTheCopyOnce)

@@ -6,6 +6,7 @@
 #include "AlbumFilesFixture.h"
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/modKorviFiles.h"
 #include "editing/frmAddPhotos.h"
 #include "editing/frmDeleteAlbum.h"
@@ -639,6 +640,113 @@ TEST_F(AlbumTwoEditors, ARenameIsRefusedOntoANameHeldElsewhereAndNamesTheShelfIn
             QDir(shelf_ + u'/' + name + QStringLiteral("_Photos")).removeRecursively();
         }
     }
+}
+
+// Another editor has a new album open, not yet saved, with a photo copied
+// into its photos folder. "Neues Album" of that name here is refused by the
+// name check while the dialog is open: what is on disk is not what an editor
+// that ended left. Taken by the other editor only as the dialog closes, the
+// name is refused after it, and the book goes back into the shelf as after
+// "Abbrechen". Nothing of the other album changes, and no book of it stands
+// on the shelf while it is held.
+TEST_F(AlbumTwoEditors, ANewAlbumOntoTheUnsavedAlbumOfALiveEditorIsRefused)
+{
+    const QString file = shelf_ + QStringLiteral("/Neu.kvb");
+    struct Case {
+        const char* name;
+        bool heldBeforeTheDialog; // else taken as the dialog closes
+        QString told;
+    };
+    const Case cases[] = {
+        {"held when the name is checked", true, kNameHeldElsewhere},
+        {"taken as the dialog closes", false, modKorvi::AlbumHeldElsewhereMessage(file)},
+    };
+    // The files of the shelf, not the order file its listing writes.
+    const auto files = [&] {
+        QStringList there = FilesBelow(shelf_);
+        there.removeAll(QStringLiteral("AlbOrder.lst"));
+        return there;
+    };
+    std::unique_ptr<sys::FileLock> elsewhere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(shelf_ + QStringLiteral("/Neu_Photos/foto.jpg"), "foto");
+        Write(shelf_ + QStringLiteral("/Neu.kmv"), "<Open>\r\n");
+        const QStringList before = files();
+        if (c.heldBeforeTheDialog) {
+            elsewhere = sys::FileLock::Take(LockOf(QStringLiteral("Neu")));
+            ASSERT_TRUE(elsewhere);
+            QString folder = shelf_;
+            Form().Library().GoToFolder(folder, false, 1, false, false);
+            EXPECT_FALSE(Form().Library().AlbumNames().contains(QStringLiteral("Neu")));
+        }
+        frmNewAlbum::ScriptedUser = [&](frmNewAlbum& d) {
+            testsupport::RetypeText(d.txtNewName, QStringLiteral("Neu"));
+            if (!c.heldBeforeTheDialog) {
+                // The name is free when checked; the other editor takes it now.
+                QFile::remove(shelf_ + QStringLiteral("/Neu.kmv"));
+                QDir(shelf_ + QStringLiteral("/Neu_Photos")).removeRecursively();
+                testsupport::ClickButton(d.Command1);
+                elsewhere = sys::FileLock::Take(LockOf(QStringLiteral("Neu")));
+                ASSERT_TRUE(elsewhere);
+                Write(shelf_ + QStringLiteral("/Neu_Photos/foto.jpg"), "foto");
+                Write(shelf_ + QStringLiteral("/Neu.kmv"), "<Open>\r\n");
+                return;
+            }
+            testsupport::ClickButton(d.Command1);
+        };
+        struct Unscripted {
+            ~Unscripted() { frmNewAlbum::ScriptedUser = nullptr; }
+        } unscripted;
+        Form().Library().SetCaptionFade(40); // the book pulled out for the new album
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        EXPECT_FALSE(Form().OpenAlbum(QString(), true)); // "Neues Album"
+        EXPECT_EQ(Texts(dialogs), QStringList{c.told});
+        EXPECT_EQ(Form().Library().CaptionFade(), 100) << "the book is back in the shelf";
+        EXPECT_NE(Form().Album.Album_FileName, file);
+        elsewhere.reset();
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(Read(shelf_ + QStringLiteral("/Neu_Photos/foto.jpg")), QByteArray("foto"));
+    }
+}
+
+// The listing of a shelf removes the empty lock files that killed editors
+// left, of albums and of shelves; a lock file held, in another editor or
+// here for the open album, stays, and so does a file of such a name that
+// holds something.
+TEST_F(AlbumTwoEditors, AListingRemovesTheLockFilesOfKilledEditors)
+{
+    struct Case {
+        QString lockFile;
+        QByteArray content;
+        bool heldElsewhere;
+        bool stays;
+    };
+    const Case cases[] = {
+        {LockOf(QStringLiteral("Rom")), "", false, false},
+        {shelf_ + QStringLiteral("/.Unter.krg"), "", false, false},
+        {home_ + QStringLiteral("/.Alben.krg"), "", false, false}, // the shelf's own, beside it
+        {LockOf(QStringLiteral("Offen")), "", true, true},
+        {LockOf(QStringLiteral("Notiz")), "notiz", false, true},
+    };
+    OpenReise(); // its lock file is held here
+    QDir().mkpath(shelf_ + QStringLiteral("/Unter"));
+    std::vector<std::unique_ptr<sys::FileLock>> elsewhere;
+    for (const Case& c : cases) {
+        Write(c.lockFile, c.content);
+        if (c.heldElsewhere)
+            elsewhere.push_back(sys::FileLock::Take(c.lockFile));
+    }
+    QString folder = shelf_;
+    Form().Library().GoToFolder(folder, false, 1, false, false);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.lockFile), c.stays) << c.lockFile.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(LockOf(QStringLiteral("Reise"))));
+    sys::FileLock::Result result = sys::FileLock::Result::Held;
+    EXPECT_FALSE(sys::FileLock::Take(LockOf(QStringLiteral("Reise")), &result));
+    EXPECT_EQ(result, sys::FileLock::Result::HeldElsewhere) << "the open album is still held";
 }
 
 // A new album whose name another album took on disk before the first save

@@ -2,6 +2,7 @@
 // through its own mouse events, the name dialogs, dropping files and folders
 // onto a shelf, the shelf management window, and moving the library.
 #include "core/modKorviGlobals.h"
+#include "library/LibraryPage.h"
 #include "library/QzKoShelves.h"
 #include "library/frmEditShelves.h"
 #include "library/frmShelfNames.h"
@@ -13,6 +14,7 @@
 #include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
 #include "support/ButtonClick.h"
+#include "support/Editor.h"
 #include "support/EscapeDialogs.h"
 #include "support/FileDrag.h"
 #include "support/NoFileManager.h"
@@ -33,8 +35,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -922,6 +926,58 @@ TEST_F(ShelfTree, ABookIsNotDroppedOntoANameHeldOrAnsweredWithReturn)
         EXPECT_EQ(answers.asked[0].prompt, c.told);
         EXPECT_EQ(Contents(P("Quelle")), source);
         EXPECT_EQ(Contents(P("Ziel")), target);
+        EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+    }
+}
+
+// A book dragged onto another shelf to be moved ("verschieben"), the editor
+// killed half way: its album file is there, its photos folder and side files
+// still on the shelf it came from. The next listing of the shelf it was
+// dropped onto puts the album back whole where it came from, and once both
+// shelves are listed nothing of the killed run is left (no record, no lock
+// file). Over an album of its name ("Ja" to replacing) that album stands
+// there again too.
+TEST_F(ShelfTree, ABookMoveKilledHalfWayIsWholeAtTheNextListing)
+{
+    testsupport::OwnEditor editor;
+    const auto list = [&](const char* shelf) {
+        QString folder = P(shelf);
+        editor.Library().GoToFolder(folder, false, 1, false, false);
+        return editor.Library().AlbumNames();
+    };
+    // The shelves' files as the test compares them: not the order files the listings write.
+    const auto contents = [&](const char* shelf) {
+        QStringList files = Contents(P(shelf));
+        files.removeIf([](const QString& file) { return file.startsWith(QLatin1String("AlbOrder.lst=")); });
+        return files + QDir(P(shelf)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    for (const bool albumThere : {false, true}) {
+        SCOPED_TRACE(albumThere ? "over an album of its name" : "onto a free name");
+        QDir(lib_).removeRecursively();
+        MakeAlbum("Quelle/Rom", "neu");
+        QDir().mkpath(P("Ziel"));
+        if (albumThere)
+            MakeAlbum("Ziel/Rom", "alt");
+        const QStringList source = contents("Quelle"), target = contents("Ziel");
+        QzKoShelves& t = Tree(false);
+        ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+            sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
+                if (from == P("Quelle/Rom_Photos"))
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            };
+            dialogs_.answers = {forms::vbYes};
+            MoveOnto(t, P("Ziel"), BookFiles("Quelle/Rom"));
+        }));
+        ASSERT_TRUE(QFile::exists(P("Ziel/Rom.kvb"))) << "killed after the album file went";
+        ASSERT_TRUE(QFileInfo::exists(P("Quelle/Rom_Photos")));
+
+        EXPECT_EQ(list("Ziel").contains(QStringLiteral("Rom")), albumThere);
+        EXPECT_EQ(contents("Ziel"), target);
+        EXPECT_TRUE(list("Quelle").contains(QStringLiteral("Rom")));
+        EXPECT_EQ(contents("Quelle"), source);
         EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
                       .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList());

@@ -8,6 +8,7 @@
 #include "library/LibraryPage.h"
 #include "photoedit/frmNotFound.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Trash.h"
 #include "shell/frmEmpty.h"
 #include "shell/modKorviHelp.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDragMoveEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,8 +34,11 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -1208,6 +1213,127 @@ TEST_F(ShelfView, RenamingNeverReplacesAnotherAlbum)
     EXPECT_FALSE(F().Library().RenameMode());
     frmRenameAlbum::ScriptedUser = nullptr;
     forms::SetDialogHandler(previous);
+}
+
+// Every file below folder, hidden ones and those of hidden folders too, with
+// its content; the order file left out.
+QStringList ContentsBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (name != QLatin1String("AlbOrder.lst"))
+            files << name + QLatin1Char('=') + ReadAll(path);
+    }
+    files.sort();
+    return files + QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// While it lives, "Album umbenennen" of the book `from` answers with the name `to`.
+class RenamedTo {
+public:
+    RenamedTo(testsupport::EditorFace& editor, const QString& from, const QString& to) : editor_(editor), from_(from)
+    {
+        frmRenameAlbum::ScriptedUser = [to](frmRenameAlbum& d) {
+            testsupport::RetypeText(d.txtNewName, to);
+            testsupport::ClickButton(d.Command1);
+        };
+    }
+    ~RenamedTo() { frmRenameAlbum::ScriptedUser = nullptr; }
+    RenamedTo(const RenamedTo&) = delete;
+    RenamedTo& operator=(const RenamedTo&) = delete;
+    // The command of the book's menu.
+    void Run() const
+    {
+        editor_.Library().SetMenuBook(int32_t(editor_.Library().AlbumNames().indexOf(from_)) + 1);
+        editor_.Library().mnuAlbumRename();
+    }
+
+private:
+    testsupport::EditorFace& editor_;
+    QString from_;
+};
+
+// A shelf with the album "Italien" and every file of it, shown in editing
+// mode; "Album umbenennen" of its book (rename->Run()) answers "Rom", and the
+// messages are noted.
+class ShelfViewItalien : public ShelfView {
+protected:
+    void SetUp() override
+    {
+        ShelfView::SetUp();
+        Shelf(0, {"Anfang"});
+        MakeAlbum(shelf_, QStringLiteral("Italien"), "i");
+        F().EditMode = true;
+        Show(640, 700);
+        before = ContentsBelow(shelf_);
+        previous_ = forms::SetDialogHandler(&dialogs);
+        rename.emplace(F(), QStringLiteral("Italien"), QStringLiteral("Rom"));
+    }
+    void TearDown() override
+    {
+        rename.reset();
+        forms::SetDialogHandler(previous_);
+        ShelfView::TearDown();
+    }
+    QStringList before; // the shelf's files at the start
+    NotedDialogs dialogs;
+    std::optional<RenamedTo> rename;
+
+private:
+    forms::DialogHandler* previous_ = nullptr;
+};
+
+// "Album umbenennen" killed between its parts, the album file renamed and
+// its photos folder not yet: the next listing of the shelf shows the album
+// whole under its old name, byte for byte, with nothing of the killed run
+// left (no record, no lock file); renamed again, every part follows.
+TEST_F(ShelfViewItalien, ARenameKilledBetweenItsPartsIsWholeAtTheNextListing)
+{
+    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+        sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
+            if (from == Album("Italien_Photos"))
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        };
+        rename->Run();
+    }));
+    ASSERT_TRUE(QFile::exists(Album("Rom.kvb"))) << "killed after the album file took the new name";
+    ASSERT_TRUE(QFileInfo::exists(Album("Italien_Photos")));
+
+    Show(640, 700); // the next listing
+    EXPECT_EQ(ContentsBelow(shelf_), before);
+    EXPECT_TRUE(F().Library().AlbumNames().contains(QStringLiteral("Italien")));
+    EXPECT_FALSE(F().Library().AlbumNames().contains(QStringLiteral("Rom")));
+
+    rename->Run();
+    EXPECT_EQ(FilesIn(shelf_).filter(QStringLiteral("Rom")),
+              (QStringList{"Rom.kmv", "Rom.kps", "Rom.ktb", "Rom.kvb", "Rom_Photos"}));
+    EXPECT_EQ(ReadAll(Album("Rom_Photos/p.jpg")), QStringLiteral("i"));
+    EXPECT_TRUE(FilesIn(shelf_).filter(QStringLiteral("Italien")).isEmpty());
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
+}
+
+// "Album umbenennen" on a shelf where nothing can be written: the user hears
+// once that the album stays as it is, and it does.
+TEST_F(ShelfViewItalien, ARenameWhereNothingCanBeWrittenLeavesTheAlbumAsItIs)
+{
+    ASSERT_TRUE(QFile::setPermissions(shelf_, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        const testsupport::PermissionsBind bind; // the rights bind also the superuser
+        rename->Run();
+    }
+    ASSERT_TRUE(QFile::setPermissions(shelf_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+    EXPECT_EQ(ContentsBelow(shelf_), before);
+    ASSERT_EQ(dialogs.prompts.size(), 1) << dialogs.prompts.join(" / ").toStdString();
+    EXPECT_TRUE(dialogs.prompts[0].startsWith(QStringLiteral("Das Album bleibt, wie es ist: Im Regal\r\n    ") +
+                                              shelf_ +
+                                              QStringLiteral("\r\nkann nicht vermerkt werden, was mit ihm "
+                                                             "geschieht.\r\n")))
+        << dialogs.prompts[0].toStdString();
 }
 
 TEST_F(ShelfView, DragOverPlacement)
