@@ -2,8 +2,7 @@
 
 #include "core/modRegTools.h"
 #include "platform/sys/KnownFolders.h"
-
-#include <QFileInfo>
+#include "platform/sys/PathInfo.h"
 
 namespace modSpclFolder {
 
@@ -71,7 +70,7 @@ QString GetSpecialFolder(intptr_t hWnd, int32_t FolderId, const QString& Default
 QString ExistingSpecialFolder(int32_t FolderId)
 {
     const QString path = sys::SpecialFolderPath(FolderId, false);
-    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
+    return !path.isEmpty() && sys::IsFolder(path) ? path : QString();
 }
 
 QString GetWindowsDir()
