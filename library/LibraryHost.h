@@ -32,6 +32,9 @@ public:
     // Makes an album the open album: a new one (IsNew) or the album file
     // FileName. True when an album is open afterwards.
     virtual bool OpenAlbum(const QString& FileName, bool IsNew) = 0;
+    // An album is being opened or closed (its steps let the window's events
+    // run): no command opens another meanwhile.
+    virtual bool AlbumOpenOrCloseUnderWay() const = 0;
     // Copies an album file chosen by the user into the shown shelf.
     virtual void ImportAlbum() = 0;
     // Opens the shelf management window over the library page.

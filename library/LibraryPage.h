@@ -83,6 +83,8 @@ public:
     int32_t MarkedBook() const { return Regal_LastMarkedAlbum; }
     int32_t OpeningBook() const { return Regal_OpeningAlbum; }
     bool OpeningAnimates() const { return Regal_AnimatingOpen; }
+    // An album is being opened (its book moving out too) or closed.
+    bool AlbumOpenOrCloseUnderWay() const;
     bool BookDragging() const { return Regal_Dragging; }
     // The shelf's rows: books per row, rows, the row of the folder object.
     int32_t BooksPerRow() const { return Regal_BooksPerRow; }

@@ -243,7 +243,8 @@ void LibraryPage::mnuAlbumOpen()
     if (RegalRenMode)
         SetRegalRenMode(false);
     const int32_t book = Regal_MenuAlbum;
-    if (book < 1 || book > Regal_AlbumPaths.size() || Regal_AlbumPaths[book - 1].isEmpty())
+    if (book < 1 || book > Regal_AlbumPaths.size() || Regal_AlbumPaths[book - 1].isEmpty() ||
+        AlbumOpenOrCloseUnderWay())
         return;
     tmrRegalAni.SetEnabled(false);
     const QString file = Regal_AlbumPaths[book - 1];

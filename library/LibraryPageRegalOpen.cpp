@@ -52,9 +52,18 @@ void LibraryPage::tmrRegalAni_Timer()
         picRegal_Paint();
 }
 
+// A book's open or a new album waits for no other: while one is under way
+// (its book still moving, or the album opening or closing) a click on a book
+// does nothing.
+bool LibraryPage::AlbumOpenOrCloseUnderWay() const
+{
+    return Regal_AnimatingOpen || Host.AlbumOpenOrCloseUnderWay();
+}
+
 void LibraryPage::OpenAlbumFromBook(int32_t Book)
 {
-    if (Book < 1 || Book > Regal_AlbumPaths.size() || Regal_AlbumPaths[Book - 1].isEmpty())
+    if (Book < 1 || Book > Regal_AlbumPaths.size() || Regal_AlbumPaths[Book - 1].isEmpty() ||
+        AlbumOpenOrCloseUnderWay())
         return;
     HideAlbumInfo();
     Regal_AnimatingOpen = true;
@@ -95,6 +104,8 @@ void LibraryPage::OpenAlbumFromBook(int32_t Book)
 
 void LibraryPage::NewAlbumFromPlaceholder(int32_t Book)
 {
+    if (AlbumOpenOrCloseUnderWay())
+        return;
     HideAlbumInfo();
     Regal_AnimatingOpen = true;
     if (settings_.AnimateAlbums) {

@@ -81,6 +81,11 @@ public:
     // Makes an album the open album: a new one named in the new-album dialog
     // (IsNew) or the album file FileName. True when an album is open afterwards.
     bool OpenAlbum(const QString& FileName, bool IsNew) override;
+    // An album's open or close lets the window's events run between its
+    // steps: meanwhile no command opens or closes an album (OpenAlbum and
+    // CloseAlbum do nothing), and a close of the window asked for meanwhile
+    // follows once the open or close is done.
+    bool AlbumOpenOrCloseUnderWay() const override { return AlbumRoads_ != 0; }
     // The document's questions and messages as message boxes, its busy state
     // as the wait cursor, the thumbnail strip from the window's picture.
     bool AskYesNo(const QString& Question) override;
@@ -422,6 +427,21 @@ public:
 
 private:
     std::unique_ptr<LibraryPage> Library_;
+    // The album's opens and closes under way, and whether the window is to
+    // close once they are done.
+    int32_t AlbumRoads_ = 0;
+    bool CloseAfterAlbumRoad_ = false;
+    // Marks an open or close as under way while it lives.
+    class AlbumRoad {
+    public:
+        explicit AlbumRoad(frmMain& Window);
+        ~AlbumRoad();
+        AlbumRoad(const AlbumRoad&) = delete;
+        AlbumRoad& operator=(const AlbumRoad&) = delete;
+
+    private:
+        frmMain& window_;
+    };
 
 public:
     // The overlay over the page area.

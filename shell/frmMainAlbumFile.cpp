@@ -165,6 +165,11 @@ bool frmMain::SaveThumbnailStrip(const QString& File, QString* Error)
 
 bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 {
+    // Not while an album is being opened or closed (a second click on a
+    // book among the events the open lets run): the first one goes on.
+    if (AlbumOpenOrCloseUnderWay())
+        return false;
+    const AlbumRoad road(*this);
     // A new album whose program ended before its first save has a book of its
     // own on the shelf; it opens as the new album it was, with its name.
     const bool leftUnsaved = !IsNew && modKorvi::AlbumLeftBeforeFirstSave(FileName);

@@ -16,6 +16,9 @@
 #include "platform/sys/Memory.h"
 #include "shell/frmMain.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QWidget>
 #include <exception>
 #include <optional>
 
@@ -152,10 +155,31 @@ void frmMain::ImportAlbum()
     Library().GoToFolder(shown, false, 1, false, false);
 }
 
+// ------------------------------------------------------------ opens and closes under way
+
+frmMain::AlbumRoad::AlbumRoad(frmMain& Window) : window_(Window)
+{
+    ++window_.AlbumRoads_;
+}
+
+frmMain::AlbumRoad::~AlbumRoad()
+{
+    if (--window_.AlbumRoads_ != 0 || !window_.CloseAfterAlbumRoad_)
+        return;
+    // The window's close, asked for meanwhile, comes now as the window system asked for it.
+    window_.CloseAfterAlbumRoad_ = false;
+    if (QWidget* window = window_.Widget())
+        QCoreApplication::postEvent(window, new QCloseEvent);
+}
+
 // ------------------------------------------------------------ close
 
 bool frmMain::CloseAlbum(bool AtQuit, bool AfterExport)
 {
+    // Not while an album is being opened or closed: the album stays as it is.
+    if (AlbumOpenOrCloseUnderWay())
+        return true;
+    const AlbumRoad road(*this);
     bool examine = false;
     bool discarded = false;
     std::optional<CStringStack> referenced;

@@ -293,6 +293,13 @@ void frmMain::OpenCommandLineAlbum(const QString& commandLineAlbum)
 
 void frmMain::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
 {
+    // An album being opened or closed (or its book still moving out of the
+    // shelf for it) is done first; the window closes right after.
+    if (AlbumOpenOrCloseUnderWay() || Library().OpeningAnimates()) {
+        Cancel = 1;
+        CloseAfterAlbumRoad_ = true;
+        return;
+    }
     // An open album is closed first; it stays open (and so does the window)
     // when the user cancels its save question.
     if (SelPage == 1 || SelPage == 2)

@@ -34,6 +34,17 @@ QList<Form*>& LoadedList()
     return *forms;
 }
 
+// For each loaded form, when it was loaded: a count of the loads so far.
+struct LoadOrder {
+    std::unordered_map<const Form*, quint64> of;
+    quint64 count = 0;
+};
+LoadOrder& Loads()
+{
+    static auto* loads = new LoadOrder; // never destroyed, as the list above
+    return *loads;
+}
+
 std::unordered_map<std::type_index, std::unique_ptr<Form>>& Instances()
 {
     static auto* instances = new std::unordered_map<std::type_index, std::unique_ptr<Form>>;
@@ -614,6 +625,7 @@ Form::~Form()
 {
     ReleaseOwnedWindows();
     LoadedList().removeAll(this);
+    Loads().of.erase(this);
     if (modalLoop_)
         modalLoop_->quit();
     delete window_.data();
@@ -669,6 +681,7 @@ void Form::Load()
     loaded_ = true;
     wasUnloaded_ = false;
     LoadedList().append(this);
+    Loads().of[this] = ++Loads().count;
     CallEvent(this, [&] { Form_Load(); });
     loading_ = false;
 }
@@ -777,6 +790,7 @@ bool Form::Unload(int unloadMode)
     if (!loaded_ || unloading_)
         return true;
     detail::BusyScope scope(this);
+    const quint64 loadsBefore = Loads().count;
     unloading_ = true;
     int cancel = 0;
     CallEvent(this, [&] { Form_QueryUnload(cancel, unloadMode); });
@@ -795,6 +809,7 @@ bool Form::Unload(int unloadMode)
     if (modalLoop_)
         modalLoop_->quit();
     LoadedList().removeAll(this);
+    Loads().of.erase(this);
     // A single instance is destroyed once no code of it runs any more.
     auto& instances = Instances();
     for (auto it = instances.begin(); it != instances.end(); ++it) {
@@ -805,6 +820,19 @@ bool Form::Unload(int unloadMode)
             break;
         }
     }
+    // The program ends with its last window, also where the closing itself
+    // loaded a form again by the way (a button that redraws as the window
+    // gives up the keyboard takes its skin from a form that holds it): when
+    // only such forms are left, none of them shown, they go too.
+    const auto onlyLoadedByTheWay = [&] {
+        const QList<Form*> left = LoadedList();
+        return !left.isEmpty() && std::all_of(left.begin(), left.end(), [&](const Form* form) {
+                   const auto load = Loads().of.find(form);
+                   return load != Loads().of.end() && load->second > loadsBefore && !form->Visible();
+               });
+    };
+    for (qsizetype tries = LoadedList().size(); tries > 0 && onlyLoadedByTheWay(); --tries)
+        LoadedList().first()->Unload(vbFormCode);
     if (LoadedList().isEmpty() && detail::loopRunning)
         QCoreApplication::quit();
     return true;

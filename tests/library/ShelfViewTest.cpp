@@ -35,6 +35,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -867,6 +868,56 @@ TEST_F(ShelfView, TheWindowsEventsRunBetweenTheFramesOfABookOpening)
     EXPECT_GE(outline, 40) << "events ran between the outline's 40 frames";
     EXPECT_FALSE(cardShown) << "no info card pops up over the opening book";
     EXPECT_FALSE(F().Library().OpeningAnimates());
+}
+
+// A click on a book while another book's album opens (the second click of
+// a double click, or a quick click on a neighbour, among the events the
+// open lets run) does nothing: the first album opens, once, and keeps its
+// file held; the other book stays in the shelf.
+TEST_F(ShelfView, AClickOnABookWhileAnAlbumOpensDoesNothing)
+{
+    Shelf(3);
+    F().EditMode = true;
+    F().Library().Settings().AnimateAlbums = true;
+    F().Library().Settings().AnimateOpenAlbum = true;
+    const struct {
+        const char* what;
+        std::function<bool(testsupport::EditorFace&)> now;
+    } cases[] = {
+        {"while the book moves out", [](testsupport::EditorFace& f) { return f.Library().OpeningBook() == 2; }},
+        {"while the album opens on its page", [](testsupport::EditorFace& f) { return f.SelPage == 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        F().SelPage = 0;
+        Show(640, 700);
+        RestBooks();
+        bool clicked = false;
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            if (clicked || !c.now(F()))
+                return;
+            clicked = true;
+            Click(BookPoint(3).x(), BookPoint(3).y());
+        });
+        NotedDialogs dialogs;
+        forms::DialogHandler* previous = forms::SetDialogHandler(&dialogs);
+        turns.start();
+        {
+            sys::VirtualClock clock;
+            Click(BookPoint(2).x(), BookPoint(2).y());
+        }
+        turns.stop();
+        forms::SetDialogHandler(previous);
+        EXPECT_TRUE(clicked) << "the second click came";
+        EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(" / ").toStdString();
+        ExpectOpened("A02");
+        EXPECT_TRUE(F().Album.HoldsAlbumFile());
+        EXPECT_EQ(F().Library().BookSteps()[2], 0) << "the other book was not pulled out";
+        EXPECT_FALSE(F().Library().AlbumOpenOrCloseUnderWay());
+        shelltest::UnloadHelpBubbles();
+    }
 }
 
 // A book of the first column pulled far out pokes over the docked shelves

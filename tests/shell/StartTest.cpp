@@ -6,6 +6,7 @@
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
 #include "core/modRegTools.h"
+#include "library/LibraryPage.h"
 #include "photoedit/frmVisual.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -13,6 +14,7 @@
 #include "platform/gdi/AlphaImage.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
+#include "platform/sys/Clock.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/frmWelcome.h"
@@ -21,18 +23,24 @@
 #include "support/FakeProgram.h"
 #include "support/ProductIcon.h"
 #include "support/ProgramData.h"
+#include "support/ReturningUser.h"
 #include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <vector>
@@ -519,6 +527,109 @@ TEST_F(EditorStart, ClosingOnTheLibraryOrWelcomePageAsksNothing)
         EXPECT_TRUE(forms::Unload<frmMain>());
         forms::DoEvents();
         EXPECT_TRUE(dialogs.Calls().empty());
+    }
+}
+
+// The window closed while one of its own buttons has the keyboard: the
+// button redraws as the window gives the keyboard up, from the menu window's
+// skin, which the closing had unloaded; the program still ends with nothing
+// left loaded.
+TEST_F(EditorStart, ClosingWhileAButtonHasTheKeyboardLeavesNothingLoaded)
+{
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben"),
+                            HKEY_CURRENT_USER);
+    const QString album = home + QStringLiteral("/Alben/Urlaub.kvb");
+    WriteFile(album, AlbumBytes);
+    // Every help bubble seen: none takes the keyboard from the window.
+    testsupport::HelpBubblesSeen();
+    modKorvi::CommandLine = album;
+    modKorvi::Main();
+    frmMain& main = forms::Instance<frmMain>();
+    ASSERT_EQ(main.Album.Album_FileName, album);
+    main.ChangeEditModeState(true);
+    ASSERT_EQ(main.SelPage, 1);
+    main.SetRegisterPage(0);
+    main.Widget()->activateWindow();
+    ASSERT_TRUE(testsupport::RunUntil([&] { return main.Widget()->isActiveWindow(); }));
+    main.btnCoverTitleFont.SetFocus();
+    ASSERT_TRUE(testsupport::RunUntil([&] { return main.btnCoverTitleFont.Face().Widget()->hasFocus(); }));
+    main.Album.Album_Changed = false;
+    main.Album.Album_ThumbNailsChanged = false;
+    ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scoped(dialogs);
+    EXPECT_TRUE(forms::Unload<frmMain>());
+    EXPECT_FALSE(forms::IsLoaded<frmMain>());
+    EXPECT_FALSE(forms::IsLoaded<frmEmpty>()) << "the menu window was loaded again as the window closed";
+    EXPECT_TRUE(forms::LoadedForms().isEmpty());
+}
+
+// The window closed (its close box, Alt+F4, the window manager) while a
+// book's album opens: the album opens first, then the window closes as
+// asked, and the program ends with nothing left loaded.
+TEST_F(EditorStart, AWindowClosedWhileABooksAlbumOpensClosesOnceItIsOpen)
+{
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben"),
+                            HKEY_CURRENT_USER);
+    modRegTools::SaveLong(MainKey, QStringLiteral("WelcomePage"), 0, HKEY_CURRENT_USER);
+    const QString album = home + QStringLiteral("/Alben/Urlaub.kvb");
+    WriteFile(album, AlbumBytes);
+    const struct {
+        const char* what;
+        std::function<bool(frmMain&)> now;
+    } cases[] = {
+        {"while the book moves out", [](frmMain& main) { return main.Library().OpeningBook() == 1; }},
+        {"while the album opens on its page", [](frmMain& main) { return main.SelPage != 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modKorvi::Main();
+        frmMain& main = forms::Instance<frmMain>();
+        ASSERT_EQ(main.SelPage, 0);
+        ASSERT_EQ(main.Library().AlbumNames().indexOf(QStringLiteral("Urlaub")), 0);
+        main.Library().Settings().AnimateAlbums = true;
+        main.Library().Settings().AnimateOpenAlbum = false;
+        bool asked = false, closedMeanwhile = false;
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            if (!asked && c.now(main)) {
+                asked = true;
+                QCoreApplication::postEvent(main.Widget(), new QCloseEvent);
+            } else if (asked && !forms::IsLoaded<frmMain>()) {
+                closedMeanwhile = true;
+            }
+        });
+        int32_t left = 0, top = 0, row = 0, col = 0;
+        main.Library().GetBookPos(1, left, top, row, col);
+        QWidget* view = main.Library().ShelfView().Widget();
+        const QPointF at(left + 37, top + 150);
+        turns.start();
+        {
+            sys::VirtualClock clock;
+            QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &release);
+        }
+        turns.stop();
+        EXPECT_TRUE(asked) << "the close came while the album opened";
+        EXPECT_FALSE(closedMeanwhile) << "the window closed before the album was open";
+        ASSERT_TRUE(forms::IsLoaded<frmMain>()) << "the window closed before the album was open";
+        EXPECT_EQ(main.Album.Album_FileName, album);
+        EXPECT_TRUE(main.Album.HoldsAlbumFile());
+        // Then the window closes as asked, and the album with it.
+        bool heldAtClose = true;
+        testsupport::RunUntil([&] {
+            if (forms::IsLoaded<frmMain>())
+                return false;
+            heldAtClose = main.Album.HoldsAlbumFile();
+            return true;
+        });
+        EXPECT_FALSE(forms::IsLoaded<frmMain>());
+        EXPECT_FALSE(heldAtClose) << "the album's file stays held after the window closed";
+        EXPECT_TRUE(forms::LoadedForms().isEmpty());
     }
 }
 

@@ -147,6 +147,70 @@ TEST(Form, SingleInstanceIsFreshAfterUnload)
     EXPECT_EQ(RecForm::destroyed, 2);
 }
 
+namespace {
+
+// A form that holds what other forms draw with; referring to it loads it.
+class PartsForm : public Form {};
+
+// A main window whose box redraws from the parts form as it loses the
+// keyboard, and whose closing unloads the parts form.
+class PartsUsingForm : public Form {
+public:
+    PartsUsingForm() : box(this)
+    {
+        box.Move(10, 10, 50, 20);
+        box.LostFocus = [] { Instance<PartsForm>(); };
+    }
+    void Form_Unload(int&) override { forms::Unload<PartsForm>(); }
+    TextBox box;
+};
+
+} // namespace
+
+// The program ends when its last window closes: a form that the closing
+// itself loaded again by the way (the box with the keyboard redraws from it
+// as the window goes) goes too, unless it is shown; a form loaded before
+// the closing, which the closing left alone, stays.
+TEST(Form, TheLastWindowsClosingLeavesNoFormLoadedByTheWay)
+{
+    const struct {
+        const char* what;
+        bool showParts;
+        bool otherWindowBefore;
+        bool partsLeft;
+    } cases[] = {
+        {"the parts form loaded again by the way", false, false, false},
+        {"the parts form shown as the window goes", true, false, true},
+        {"another form loaded before the closing", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<RecForm> other;
+        if (c.otherWindowBefore) {
+            other = std::make_unique<RecForm>();
+            other->Load();
+        }
+        PartsUsingForm main;
+        Instance<PartsForm>();
+        main.Show();
+        main.Widget()->activateWindow();
+        ASSERT_TRUE(testsupport::RunUntil([&] { return main.Widget()->isActiveWindow(); }));
+        main.box.SetFocus();
+        ASSERT_TRUE(testsupport::RunUntil([&] { return main.box.Widget()->hasFocus(); }));
+        if (c.showParts)
+            main.box.LostFocus = [] { Instance<PartsForm>().Show(); };
+        EXPECT_TRUE(main.Unload());
+        EXPECT_FALSE(main.Loaded());
+        EXPECT_EQ(IsLoaded<PartsForm>(), c.partsLeft);
+        EXPECT_EQ(LoadedForms().isEmpty(), !c.partsLeft && !c.otherWindowBefore);
+        forms::Unload<PartsForm>();
+        if (other)
+            other->Unload();
+        ASSERT_TRUE(LoadedForms().isEmpty());
+        DoEvents();
+    }
+}
+
 TEST(Form, ModalShowReturnsWhenHiddenOrUnloaded)
 {
     RecForm form;

@@ -3,6 +3,8 @@
 // beyond the X server's own client libraries is needed.
 //   setup_xinput click <x> <y> [shift|ctrl|alt]  a left click at a screen position, a key held
 //   setup_xinput rightclick <x> <y>              a right click there
+//   setup_xinput doubleclick <x> <y>             a left double click there, both clicks well within
+//                                                the desktop's double-click time
 //   setup_xinput key <keysym> [shift|ctrl|alt]   a key press, e.g. Return, Tab, space
 //   setup_xinput move <x> <y>                    the mouse to a screen position
 //   setup_xinput drag <x> <y> <to x> <to y>      the left button held from one position to another
@@ -180,6 +182,19 @@ int main(int argc, char** argv)
             flush(display);
             usleep(50000);
             key(display, modifier, 0, 0);
+        }
+    } else if (what == "doubleclick" && argc == 4) {
+        motion(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), 0);
+        flush(display);
+        usleep(50000);
+        for (int i = 0; i < 2; ++i) {
+            button(display, 1, 1, 0);
+            flush(display);
+            usleep(30000);
+            button(display, 1, 0, 0);
+            flush(display);
+            if (i == 0)
+                usleep(60000);
         }
     } else if (what == "key" && (argc == 3 || argc == 4)) {
         const unsigned int code = toKeycode(display, toKeysym(argv[2]));
