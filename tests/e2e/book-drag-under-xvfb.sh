@@ -20,12 +20,9 @@ picture 1-shelf
 # From the book "Sommerurlaub" down and left into the empty part of the
 # shelf list, then up onto its line "Reisen".
 drag_through 350 340 340 350 320 370 280 400 240 420 200 430 150 420 120 350 100 260 90 200 86 192 85 191
-for n in $(seq $((50 * screen_patience))); do
-    [ -f "$library/Reisen/Sommerurlaub.kvb" ] && break
-    sleep 0.2
-done
-[ -f "$library/Reisen/Sommerurlaub.kvb" ] || stop "the album file did not move to the shelf \"Reisen\""
-[ -f "$library/Reisen/Sommerurlaub_Photos/strand.jpg" ] || fail "the photos folder did not move with the album"
+wait_file "$library/Reisen/Sommerurlaub.kvb" -f || stop "the album file did not move to the shelf \"Reisen\""
+# The photos folder follows the album file.
+wait_file "$library/Reisen/Sommerurlaub_Photos/strand.jpg" -f || fail "the photos folder did not move with the album"
 [ -e "$library/Sommerurlaub.kvb" ] || [ -e "$library/Sommerurlaub_Photos" ] && fail "the album stays on its old shelf"
 [ -f "$library/Gartenjahr.kvb" ] || fail "the other album left its shelf"
 

@@ -52,7 +52,8 @@ type_text "Sommer am Meer"
 key Return
 wait_gone "Album umbenennen" || fail "the dialog for the new name stays"
 wait_file "$library/Sommer am Meer.kvb" -f || fail "the album file was not renamed"
-[ -f "$library/Sommer am Meer_Photos/strand.jpg" ] || fail "the photos folder was not renamed with the album"
+# The photos folder follows the album file.
+wait_file "$library/Sommer am Meer_Photos/strand.jpg" -f || fail "the photos folder was not renamed with the album"
 [ -e "$library/Sommerurlaub.kvb" ] || [ -e "$library/Sommerurlaub_Photos" ] && fail "the old name stays on disk"
 
 step "an album deleted and restored"
@@ -62,11 +63,8 @@ click_in "$main" 277 340                        # the book "Gartenjahr"
 wait_for "Album löschen" || stop "no question whether to delete the album"
 click_in "Album löschen" 268 163                # Ja: into the trash
 wait_gone "Album löschen" || fail "the question stays"
-for n in $(seq $((50 * screen_patience))); do
-    [ -e "$library/Gartenjahr.kvb" ] || break
-    sleep 0.2
-done
-[ -e "$library/Gartenjahr.kvb" ] || [ -e "$library/Gartenjahr_Photos" ] && fail "the deleted album stays on disk"
+off_disk() { [ ! -e "$library/Gartenjahr.kvb" ] && [ ! -e "$library/Gartenjahr_Photos" ]; }
+within 10 off_disk || fail "the deleted album stays on disk"
 trashed Gartenjahr.kvb
 trashed Gartenjahr_Photos
 picture_until 2-deleted shelf_third_place wood || fail "the shelf still shows the deleted album"
@@ -98,11 +96,7 @@ click_in "$shelves" 163 84                      # the shelf "Fernreisen"
 wait_for "Tesmo Korvi 3" || stop "no question whether to delete the shelf"
 click_in "Tesmo Korvi 3" 362 90                 # Ja
 wait_gone "Tesmo Korvi 3" || fail "the question stays"
-for n in $(seq $((50 * screen_patience))); do
-    [ -e "$library/Fernreisen" ] || break
-    sleep 0.2
-done
-[ -e "$library/Fernreisen" ] && fail "the deleted shelf stays on disk"
+within 10 test ! -e "$library/Fernreisen" || fail "the deleted shelf stays on disk"
 [ -f "$trash/files/Fernreisen/Italien.kvb" ] || fail "the deleted shelf's album is not in the trash"
 trashed Fernreisen
 click_in "$shelves" 405 380                     # Schließen

@@ -51,11 +51,7 @@ wait_focus "Photos hinzufügen" || fail "no question how to add the files"
 key Return                                      # copy them into the album's photos folder
 wait_gone "Photos hinzufügen" || fail "the question stays"
 count_photos() { [ "$(ls "$photos" 2>/dev/null | wc -l)" -eq 11 ]; }
-for n in $(seq $((50 * screen_patience))); do
-    count_photos && break
-    sleep 0.2
-done
-count_photos || fail "the photos and the video are not in the album's photos folder"
+within 10 count_photos || fail "the photos and the video are not in the album's photos folder"
 settle
 picture 6-photos
 # Each photo's cell shows its picture, of many colours; the video's the

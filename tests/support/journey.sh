@@ -380,12 +380,7 @@ open_library_edit() {
 }
 
 wait_file() { # <file> <test> [<seconds>]
-    local n
-    for n in $(seq $((${3:-10} * 5 * screen_patience))); do
-        test "$2" "$1" && return 0
-        sleep 0.2
-    done
-    return 1
+    within "${3:-10}" test "$2" "$1"
 }
 
 save_album() {

@@ -35,6 +35,13 @@
 #                   pictures <name> until that part shows what the picture
 #                   <like> did there (both 10 s when not given; false when
 #                   the time runs out, <name> the last picture taken)
+#   within <seconds> [!] <command> [<argument>...]
+#                   runs the command every fifth of a second until it
+#                   succeeds (with "!": until it fails), false when the time
+#                   runs out: for what a program writes after a window
+#                   appears or a program ends (a file, a setting, the
+#                   desktop's databases, a log), which may come a moment
+#                   after, and later on a slow disk
 # A budget below is only how long a check waits for its condition before it
 # gives up. On a busy machine (every core taken by other work) the programs
 # take several times as long as on an idle one, so every budget of these
@@ -223,6 +230,17 @@ settle() {
             cmp -s "$shots/$shot_prefix-settle-1.png" "$shots/$shot_prefix-settle-2.png" && return 0
     done
     fail "the screen did not settle (${BASH_SOURCE[1]##*/} line ${BASH_LINENO[0]})"
+}
+
+within() { # <seconds> [!] <command> [<argument>...]
+    local n rounds=$(($1 * 5 * screen_patience)) not=
+    shift
+    [ "$1" != ! ] || { not=1; shift; }
+    for n in $(seq "$rounds"); do
+        if [ -n "$not" ]; then ! "$@"; else "$@"; fi && return 0
+        [ "$n" = "$rounds" ] || sleep 0.2
+    done
+    return 1
 }
 
 wait_change() { # <name> <before> <x> <y> <w> <h> [<seconds>]

@@ -1,6 +1,6 @@
 # Windows on a virtual screen as a user sees them, for the scripts that drive
-# the programs there with the X input helper. Sourced; needs xwininfo, and
-# $xin for wait_focus.
+# the programs there with the X input helper. Sourced with screen-script.sh
+# (its within waits here); needs xwininfo, and $xin for wait_focus.
 #   window_open <title>          a window of that title is shown
 #   wait_for <title> [<seconds>] until it is shown (15 s when not given)
 #   wait_gone <title> [<seconds>] until none of that title is shown
@@ -66,20 +66,10 @@ window_open() { # <title>
     return 1
 }
 wait_for() { # <title> [<seconds>]
-    local n
-    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
-        window_open "$1" && return 0
-        sleep 0.2
-    done
-    return 1
+    within "${2:-15}" window_open "$1"
 }
 wait_gone() { # <title> [<seconds>]
-    local n
-    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
-        window_open "$1" || return 0
-        sleep 0.2
-    done
-    return 1
+    within "${2:-15}" ! window_open "$1"
 }
 window_place() { # <title>
     local id info
@@ -94,20 +84,13 @@ window_place() { # <title>
     return 1
 }
 wait_ended() { # <process id> [<seconds>]
-    local n
-    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.2
-    done
-    return 1
+    within "${2:-15}" ! kill -0 "$1" 2>/dev/null
+}
+has_focus() { # <title>
+    [ "$("$xin" focus 2>/dev/null)" = "$1" ]
 }
 wait_focus() { # <title> [<seconds>]
-    local n
-    for n in $(seq $((${2:-15} * 5 * screen_patience))); do
-        [ "$("$xin" focus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    within "${2:-15}" has_focus "$1"
 }
 in_window() { # <title> <x> <y>
     local place

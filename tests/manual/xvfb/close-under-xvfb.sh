@@ -49,17 +49,8 @@ done
 
 # The help folders in the cache, one a line.
 help_folders() { ls -d "$cache"/help-* 2>/dev/null; }
-# Runs a check (a command) until it holds, 30 s at most.
-within_30s() {
-    local n
-    for n in $(seq $((150 * screen_patience))); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
 folders_are() { [ "$(help_folders | wc -l)" = "$1" ]; }
-wait_folders() { within_30s folders_are "$1"; }
+wait_folders() { within 30 folders_are "$1"; }
 
 "$build/bin/manuo" &
 living=$!
@@ -80,7 +71,7 @@ killed $ended_by_signal TERM
 "$build/bin/manuo" &
 third=$!
 watch $third "the third manual"
-within_30s test ! -d "$signalled_folder" || fail "the next start left the folder of the ended manual"
+within 30 test ! -d "$signalled_folder" || fail "the next start left the folder of the ended manual"
 [ -d "$living_folder" ] || fail "the next start removed the folder of the running manual"
 wait_folders 2 || fail "the third manual has no help folder of its own: $(help_folders)"
 

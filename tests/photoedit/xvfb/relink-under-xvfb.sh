@@ -53,10 +53,7 @@ key F4 ctrl                                     # close the album
 wait_for "Tesmo Korvi 3" || fail "no question whether to save"
 key Return                                      # Ja
 wait_gone "Tesmo Korvi 3"
-for _ in $(seq $((50 * screen_patience))); do
-    grep -q "FileName=$WORK/Alben/Urlaub am Meer/" "$album" && break
-    sleep 0.2
-done
+within 10 grep -q "FileName=$WORK/Alben/Urlaub am Meer/" "$album"
 for photo in strand.jpg sonnenuntergang.jpg; do
     grep -q "FileName=$WORK/Alben/Urlaub am Meer/$photo" "$album" ||
         fail "the album does not name $photo in the renamed folder"

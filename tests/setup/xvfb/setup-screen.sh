@@ -246,13 +246,17 @@ first_start_of_the_editor() { # [<desktop entry>]
     "$xin" key Return || fail "no key"
     wait_gone "Visuelle Effekte" || fail "the visual effects stay"
     wait_for "Tesmo Korvi" 30 || fail "the installed editor shows no window after its first start"
+    # The editor registers the album files while its window comes up (its
+    # splash, under the same title, shows before the greeting); the
+    # desktop's MIME database follows once update-mime-database, which the
+    # editor starts and does not wait for, has run.
     for f in "$HOME/.local/share/applications/tesmo-korvi.desktop" \
         "$HOME/.local/share/mime/packages/tesmo-korvi.xml"; do
-        [ -f "$f" ] || fail "the editor's first start did not register $f"
+        within 30 test -f "$f" || fail "the editor's first start did not register $f"
     done
-    grep -qs 'kvb' "$HOME/.local/share/mime/globs2" ||
+    within 30 grep -qs 'kvb' "$HOME/.local/share/mime/globs2" ||
         fail "the desktop's MIME database does not know the album files after the editor's first start"
-    grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
+    within 30 grep -rqs 'Tesmo.Korvi.Album' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
         fail "the editor's first start registered no file type in the settings store"
     the_editor_shows_its_welcome_page_and_ends
 }
@@ -301,10 +305,7 @@ uninstall_from_setup() { # [<top of the uninstall button>] [others]
     page_click 344 312 81 25       # Schließen
     ended $maintain
     [ "${2:-}" != others ] || return 0
-    for _ in $(seq 100); do
-        [ -e "$setup" ] || break
-        sleep 0.2
-    done
+    within 20 test ! -e "$setup"
 }
 
 home_as_before() {
@@ -317,12 +318,8 @@ home_as_before() {
     local kept expected after
     kept='^\./(\.cache|\.config$|\.config/tesmo|\.local/share/Tesmo|\.local/share/applications$|Desktop$|\.local/share/mime($|/[^p]|/packages$))'
     expected=$(echo "$before" | grep -vE "$kept")
-    for _ in $(seq 50); do
-        after=$(cd "$HOME" && find . | sort | grep -vE "$kept")
-        [ "$after" = "$expected" ] && break
-        sleep 0.2
-    done
-    if [ "$after" != "$expected" ]; then
+    home_listed() { after=$(cd "$HOME" && find . | sort | grep -vE "$kept"); [ "$after" = "$expected" ]; }
+    if ! within 10 home_listed; then
         fail "the home is not as it was:"
         diff <(echo "$expected") <(echo "$after") >&2
     fi
@@ -343,7 +340,9 @@ home_as_before() {
     if grep -rqs -e 'kvb' -e 'Tesmo.Korvi.Album' "$TESMO_SYSTEM_ROOT"; then
         fail "the system's settings store keeps the album files' type"
     fi
-    if grep -qs 'kvb' "$HOME/.local/share/mime/globs2"; then
+    # The database forgets them once update-mime-database, which the
+    # uninstall starts and does not wait for, has run.
+    if ! within 30 ! grep -qs 'kvb' "$HOME/.local/share/mime/globs2"; then
         fail "the desktop's MIME database still knows the album files"
     fi
     # Of the system folders (the programs' as root), every folder the setup

@@ -227,7 +227,7 @@ settle
 read -r inner_x inner_y inner_width _ <<<"$(inner_area)"
 click_inner 300 14                              # Betrachten: the library to look at
 bubbles_stay "in the library" && bubbles_placed "in the library" && picture library
-grep -qx '"2"=dword:1' "$registry" || fail "the library's bubbles, shown, do not count as seen"
+within 10 grep -qx '"2"=dword:1' "$registry" || fail "the library's bubbles, shown, do not count as seen"
 keeps_keyboard "in the library"
 # F7 switches to edit mode: the title bar's mode buttons show it (above the
 # tip of the bubble that points at them).

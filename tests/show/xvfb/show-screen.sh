@@ -5,13 +5,18 @@
 #                         keyboard and holds still, and pictures it as "pages"
 #   covers_screen, menu_button_like_right_click, esc_ends_show: see below
 page_view_from_show() {
-    local width
+    local width n
     read -r width _ <<<"$(screen_size)"
-    # The bar fades in when the pointer moves onto it.
-    "$xin" move $((width - 124)) 300
-    sleep 0.3
-    "$xin" move $((width - 90)) 25
-    sleep 0.6
+    # The bar fades in when the pointer moves onto it (the show counts a
+    # movement from the second one on); a click before it is there would
+    # step the show on instead.
+    picture bar-hidden
+    for n in 1 2 3; do
+        "$xin" move $((width - 124)) 300
+        sleep 0.3
+        "$xin" move $((width - 90)) 25
+        wait_change bar-shown bar-hidden $((width - 510)) 0 510 50 5 && break
+    done
     click $((width - 90)) 25
     wait_for Seitenansicht 30 || fail "the icon bar opened no page view"
     wait_focus Seitenansicht || fail "the page view does not have the keyboard, \"$("$xin" focus)\" has it"
@@ -30,11 +35,12 @@ frame_extents() { # <title>
 # covers_screen <title> <what>: the window of that title lies at 0,0 with
 # the screen's size, without a frame, and the X server shows it, not a
 # panel or another window, at the screen's corners and in its middle (a
-# window manager places it soon after it shows: 10 s).
+# window manager places it soon after it shows: 10 s, times the patience).
 covers_screen() { # <title> <what>
-    local title=$1 what=$2 n place extents seen point width height
+    local title=$1 what=$2 place extents seen width height
     read -r width height <<<"$(screen_size)"
-    for n in $(seq 50); do
+    covering() {
+        local point
         place=$(window_place "$title")
         extents=$(frame_extents "$title")
         seen=
@@ -43,9 +49,9 @@ covers_screen() { # <title> <what>
             seen="$seen$("$xin" at $point);"
         done
         [ "$place" = "0 0 $width $height" ] && [ "$extents" = "0 0 0 0" ] &&
-            [ "$seen" = "$title;$title;$title;$title;$title;" ] && return 0
-        sleep 0.2
-    done
+            [ "$seen" = "$title;$title;$title;$title;$title;" ]
+    }
+    within 10 covering && return 0
     picture "not-covered"
     fail "$what does not cover the screen: it lies at \"$place\" (left, top, width, height) in a frame of \"$extents\", and the screen shows \"$seen\" at its corners and middle"
 }
