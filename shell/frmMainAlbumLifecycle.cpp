@@ -16,9 +16,6 @@
 #include "platform/sys/Memory.h"
 #include "shell/frmMain.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QWidget>
 #include <exception>
 #include <optional>
 
@@ -168,8 +165,7 @@ frmMain::AlbumRoad::~AlbumRoad()
         return;
     // The window's close, asked for meanwhile, comes now as the window system asked for it.
     window_.CloseAfterAlbumRoad_ = false;
-    if (QWidget* window = window_.Widget())
-        QCoreApplication::postEvent(window, new QCloseEvent);
+    window_.AskToClose();
 }
 
 // ------------------------------------------------------------ close

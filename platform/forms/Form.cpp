@@ -785,6 +785,12 @@ void Form::Hide()
     window_->hide();
 }
 
+void Form::AskToClose()
+{
+    if (QWidget* window = Widget())
+        QCoreApplication::postEvent(window, new QCloseEvent);
+}
+
 bool Form::Unload(int unloadMode)
 {
     if (!loaded_ || unloading_)

@@ -58,6 +58,9 @@ public:
     // cancels, hides the form, unloads it and, for a single instance,
     // destroys it soon after. Returns false when cancelled.
     bool Unload(int unloadMode = vbFormCode);
+    // Asks the window to close as the window system does (its close box),
+    // once the events pending now have run.
+    void AskToClose();
     bool Visible() const;
     void SetVisible(bool visible);
     bool Enabled() const;

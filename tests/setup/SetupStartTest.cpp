@@ -460,8 +460,9 @@ TEST_F(CheckPathTest, FoldersRefusedTrimmedAndMade)
             EXPECT_EQ(dialogs.Calls().back().title, "Tesmo Setup: Mein Album");
             EXPECT_EQ(dialogs.Calls().back().icon, forms::vbExclamation);
             // Return on the question keeps the folder's files.
-            if (c.message == exists)
+            if (c.message == exists) {
                 EXPECT_EQ(dialogs.Calls().back().defaultIndex, 1);
+            }
         }
         if (next) {
             EXPECT_TRUE(QFileInfo(text).isDir());
