@@ -104,11 +104,12 @@ virtual_screen() {
 # The start the screen scripts share.
 #   private_home <work folder>
 # A home, a runtime folder and a settings store of the script's own under
-# the work folder, the XDG folders at their defaults inside that home.
+# the work folder, the XDG folders at their defaults inside that home, and
+# the documents folder a desktop session makes for its user.
 private_home() {
     export HOME=$1/home XDG_RUNTIME_DIR=$1/run TESMO_CONFIG_DIR=$1/config
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR
-    mkdir -p "$HOME/.config" "$HOME/.local/share" "$TESMO_CONFIG_DIR"
+    mkdir -p "$HOME/.config" "$HOME/.local/share" "$HOME/Documents" "$TESMO_CONFIG_DIR"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 #   rerun_on_virtual_screen <argument>...
