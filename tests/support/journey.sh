@@ -302,7 +302,7 @@ open_photo_list() { # [<mount commands>]
     # list and keeps them with itself, a change: saved at once, the journey
     # goes on from an album without changes.
     local n
-    for n in $(seq 20); do
+    for n in $(seq $((20 * screen_patience))); do
         [ "$(tr -d '\r' <"$album" | grep -c '^  ThumbNailIndex=[1-9]')" = 10 ] && return
         click 958 145                           # Speichern
         sleep 1
