@@ -35,6 +35,7 @@ QzVidPlayer::QzVidPlayer(forms::Container* container) : Face(container)
     MMCtrl.SetStatusOnFrames(true);
     MMCtrl.SetStatusHandler([this] { MMCtrl_StatusUpdate(); });
     MMCtrl.SetFramePictureHandler([this](const gdi::Picture& frame) {
+        lastFrameSize_ = frame.PixelSize();
         if (playing_ || MMCtrl.GetMode() == media::Mode::Playing)
             ShowFrame(frame);
     });
@@ -72,6 +73,9 @@ int32_t QzVidPlayer::LoadFile(const QString& NewFile, bool Draw, int32_t StartAt
     VideoAspect = 0;
     fileName_ = file;
     display_ = false;
+    // Frames come made at the window's size from the first one on, also
+    // the one the opening shows: none is made whole on the window's thread.
+    FramesAtWindowSize();
     // Files are not locked against other programs here, so "in use
     // elsewhere" (-2) does not happen.
     if (MMCtrl.Open(file) != media::OpenResult::Ok || !TakeOpenedFile(StartAt)) {
@@ -97,6 +101,7 @@ int32_t QzVidPlayer::BeginLoadFile(const QString& NewFile, int32_t StartAt)
     fileName_ = file;
     display_ = false;
     openStartAt_ = StartAt;
+    FramesAtWindowSize();
     opening_ = MMCtrl.BeginOpen(file) == media::OpenResult::Ok;
     if (!opening_) {
         Clear();
@@ -184,9 +189,8 @@ bool QzVidPlayer::TakeOpenedFile(int32_t StartAt)
     if (!MMCtrl.HasVideo())
         return false;
     MMCtrl.SetTimeFormat(media::TimeFormat::Frames);
-    // Frames come made at the window's size from the first one on, also
-    // those of the still: none is made whole on the window's thread.
-    MMCtrl.SetFrameSize(QSize(Face.ScaleWidth(), Face.ScaleHeight()));
+    // The window may have changed its size while the file opened.
+    FramesAtWindowSize();
     GetVideoSize();
     display_ = true;
     loaded_ = true;
@@ -269,7 +273,7 @@ void QzVidPlayer::Play(bool CallUpdate)
     display_ = true;
     stopAsked_ = false;
     // Frames come made at the size they are drawn at.
-    MMCtrl.SetFrameSize(QSize(Face.ScaleWidth(), Face.ScaleHeight()));
+    FramesAtWindowSize();
     MMCtrl.Play(CurPosition, -1);
     if (CallUpdate)
         MMCtrl_StatusUpdate();
@@ -433,6 +437,11 @@ void QzVidPlayer::Redraw(bool DrawBG)
         Face.Line(0, 0, float(w - 1), float(h - 1), BgColor & 0xFFFFFF, forms::PictureBox::BoxFilled);
     }
     Face.Refresh();
+}
+
+void QzVidPlayer::FramesAtWindowSize()
+{
+    MMCtrl.SetFrameSize(QSize(Face.ScaleWidth(), Face.ScaleHeight()));
 }
 
 void QzVidPlayer::ShowFrame(const gdi::Picture& frame)

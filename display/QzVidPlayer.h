@@ -79,9 +79,9 @@ public:
     gdi::HDC ScreenshotDC() const { return ScreenshotSurface.hdc(); }
     // The last screenshot (invalid while playing or before the first).
     const COffScreenDC& Screenshot() const { return ScreenshotSurface; }
-    // The size the frames of the video are made at, aside: the window's
-    // (empty before a video is open).
-    QSize FramesMadeAt() const { return MMCtrl.FrameSize(); }
+    // The size of the last frame the video handed to the window, made aside
+    // (empty before the first).
+    QSize LastFrameSize() const { return lastFrameSize_; }
 
     // Events.
     std::function<void()> InitSize;
@@ -103,6 +103,7 @@ private:
     // The still of the frame shown, at the video's own size.
     void SaveStill();
     // Draws a frame of the video over the whole window.
+    void FramesAtWindowSize();
     void ShowFrame(const gdi::Picture& frame);
 
     media::Player MMCtrl;
@@ -114,6 +115,7 @@ private:
     bool loaded_ = false;
     int32_t CurPosition = 0;
     bool playing_ = false;
+    QSize lastFrameSize_;
     bool display_ = true;   // frames are drawn into the window while playing
     bool stopAsked_ = true; // the last stop was asked for, not the end of the video
     bool resizing_ = false;

@@ -112,19 +112,26 @@ TEST_F(VidPlayer, RepeatStartsAgainAndReportsStopAndStart)
     EXPECT_EQ(log.back(), QStringLiteral("stop"));
 }
 
-// The frames of a video larger than its window are made at the window's
-// size before they reach it, from its first still on and again when the
-// window changes its size while the video plays.
+// The frames of a video larger than its window reach it made at the
+// window's size, from its first still on and again when the window changes
+// its size while the video plays.
 TEST_F(VidPlayer, FramesAreMadeAtTheWindowsSize)
 {
+    const auto arrivedAt = [&](QSize size) {
+        const bool arrived = RunUntil([&] { return P().LastFrameSize() == size; });
+        if (!arrived)
+            ADD_FAILURE() << "the last frame arrived at " << P().LastFrameSize().width() << " x "
+                          << P().LastFrameSize().height() << ", not " << size.width() << " x " << size.height();
+        return arrived;
+    };
     P().Face.Move(0, 0, 160, 120);
     ASSERT_EQ(P().LoadFile(Clip({Codec::MjpegAvi, 60, 25, 640, 480}), true, 0), 0);
-    EXPECT_EQ(P().FramesMadeAt(), QSize(160, 120));
+    EXPECT_TRUE(arrivedAt(QSize(160, 120)));
     P().Play(true);
     ASSERT_TRUE(RunUntil([&] { return P().Position() >= 3; }));
+    EXPECT_TRUE(arrivedAt(QSize(160, 120)));
     P().Face.Move(0, 0, 200, 150);
-    EXPECT_TRUE(RunUntil([&] { return P().FramesMadeAt() == QSize(200, 150); }))
-        << "frames made at " << P().FramesMadeAt().width() << " x " << P().FramesMadeAt().height();
+    EXPECT_TRUE(arrivedAt(QSize(200, 150)));
     P().DoStop(true);
 }
 
