@@ -9,7 +9,6 @@
 #include "shell/frmMain.h"
 #include "support/BarMouse.h"
 #include "support/FakeLauncher.h"
-#include "support/TreeClick.h"
 
 #include <QDir>
 #include <QFileInfo>
