@@ -153,23 +153,36 @@ bool AlbumDocument::ReadAlbumFile(const QString& FileName)
     Album_Changed = false;
     Album_ItemsNotShown = reader.ItemsPassedOver();
     if (Album_ItemsNotShown > 0)
-        View().ShowMessage(QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
-                           QStringLiteral("enthält %1 Einträge mehr, als Tesmo Korvi zeigen kann (höchstens %2). "
-                                          "Sie werden nicht angezeigt. Damit keiner verloren geht, kann das Album "
-                                          "angesehen und bearbeitet, aber nicht gespeichert werden.")
-                               .arg(Album_ItemsNotShown)
-                               .arg(albumfile::MaxItems));
+        View().ShowMessage(
+            QStringLiteral("Das Album") + kBreak + kIndent + FileName + kBreak +
+            (Album_ItemsNotShown == 1
+                 ? QStringLiteral(
+                       "enthält 1 Eintrag mehr, als Tesmo Korvi zeigen kann (höchstens %1). Er wird "
+                       "nicht angezeigt. Damit er nicht verloren geht, kann das Album angesehen und "
+                       "bearbeitet, aber nicht gespeichert werden.")
+                       .arg(sys::GroupedNumber(albumfile::MaxItems))
+                 : QStringLiteral(
+                       "enthält %1 Einträge mehr, als Tesmo Korvi zeigen kann (höchstens %2). Sie "
+                       "werden nicht angezeigt. Damit keiner verloren geht, kann das Album angesehen "
+                       "und bearbeitet, aber nicht gespeichert werden.")
+                       .arg(sys::GroupedNumber(Album_ItemsNotShown),
+                            sys::GroupedNumber(albumfile::MaxItems))));
     return true;
 }
 
 bool AlbumDocument::SaveAlbum(const QString& FileName, bool ForViewer)
 {
     if (Album_ItemsNotShown > 0) {
-        View().ShowMessage(QStringLiteral("Das Album kann nicht gespeichert werden: Es enthält %1 Einträge mehr, "
-                                          "als Tesmo Korvi zeigen kann (höchstens %2), und diese gingen beim "
-                                          "Speichern verloren.")
-                               .arg(Album_ItemsNotShown)
-                               .arg(albumfile::MaxItems));
+        View().ShowMessage(
+            Album_ItemsNotShown == 1
+                ? QStringLiteral(
+                      "Das Album kann nicht gespeichert werden: Es enthält 1 Eintrag mehr, als Tesmo "
+                      "Korvi zeigen kann (höchstens %1), und dieser ginge beim Speichern verloren.")
+                      .arg(sys::GroupedNumber(albumfile::MaxItems))
+                : QStringLiteral(
+                      "Das Album kann nicht gespeichert werden: Es enthält %1 Einträge mehr, als Tesmo "
+                      "Korvi zeigen kann (höchstens %2), und diese gingen beim Speichern verloren.")
+                      .arg(sys::GroupedNumber(Album_ItemsNotShown), sys::GroupedNumber(albumfile::MaxItems)));
         return false;
     }
     // An album of a newer version may hold what this one cannot keep.

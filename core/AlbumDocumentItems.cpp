@@ -3,6 +3,7 @@
 #include "core/AlbumDocument.h"
 #include "core/AlbumFileFormat.h"
 #include "core/CPhoto.h"
+#include "platform/sys/Convert.h"
 
 #include <algorithm>
 #include <memory>
@@ -40,11 +41,12 @@ bool AlbumDocument::RoomForItems(int32_t count)
 {
     if (int64_t(PhotosUpperBound()) + count <= albumfile::MaxItems)
         return true;
-    View().ShowMessage(QStringLiteral("Ein Album kann höchstens %1 Einträge enthalten. Dieses Album hat bereits "
-                                      "%2; %3 weitere haben darin keinen Platz mehr.")
-                           .arg(albumfile::MaxItems)
-                           .arg(PhotosUpperBound())
-                           .arg(count));
+    View().ShowMessage(
+        QStringLiteral("Ein Album kann höchstens %1 Einträge enthalten. Dieses Album hat bereits "
+                       "%2; %3 darin keinen Platz mehr.")
+            .arg(sys::GroupedNumber(albumfile::MaxItems), sys::GroupedNumber(PhotosUpperBound()),
+                 count == 1 ? QStringLiteral("1 weiterer hat")
+                            : sys::GroupedNumber(count) + QStringLiteral(" weitere haben")));
     return false;
 }
 

@@ -1,5 +1,6 @@
 // Loading, preloading and showing a photo or a video.
 #include "display/QzKoViewer.h"
+#include "display/PictureWarnings.h"
 #include "display/QzKoViewerGeometry.h"
 
 #include "core/modAlsoInViewer.h"
@@ -469,7 +470,7 @@ void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool
                            target);
         } else if (result != 0) {
             // A damaged photo shows what could be read, with the panel.
-            DisplayWarning(QStringLiteral("Die Bilddatei konnte nicht geladen werden."), target);
+            DisplayWarning(picturewarnings::PictureNotLoaded(), target);
             PicLoadFailed = true;
         }
         busy_ = false;

@@ -1,8 +1,10 @@
-// The message panel over the display picture.
+// The message panel over the display picture, and over the picture view.
+#include "display/PictureWarnings.h"
 #include "display/QzKoViewer.h"
 #include "display/QzKoViewerGeometry.h"
 
 #include "gfx/modKorviIcons.h"
+#include "gfx/modMixBlt.h"
 #include "platform/forms/SystemIcons.h"
 
 using namespace gdi;
@@ -33,20 +35,13 @@ WarningPlace PlaceWarning(int32_t W, int32_t H, int32_t TextW, int32_t TextH, Pa
 
 } // namespace displaygeometry
 
+namespace picturewarnings {
+
 using namespace displaygeometry;
 
-void QzKoViewer::DisplayWarning(const QString& TheText, DisplayPicture* UsePicture, bool DoDraw, bool Information,
-                                bool Critical, bool OnlyOnScreen, int32_t SpecialIcon)
+void DrawWarningPanel(HDC dc, int32_t W, int32_t H, const QString& TheText, int32_t BackColor,
+                      int32_t ForeColor, PanelIcon Icon, int32_t SpecialIcon)
 {
-    LastWarning = TheText;
-    if (unloaded_)
-        return;
-    DisplayPicture* target = UsePicture ? UsePicture : activePic_;
-    if (!target && !OnlyOnScreen)
-        return;
-    const int32_t W = viewWidth_, H = viewHeight_;
-    HDC dc = OnlyOnScreen ? UserControl.hDC() : target->hDC();
-
     // The panel's own font, Tahoma 8 bold; the surface's font is put back after.
     LOGFONT lf;
     lf.lfHeight = -11;
@@ -60,15 +55,15 @@ void QzKoViewer::DisplayWarning(const QString& TheText, DisplayPicture* UsePictu
     GetTextMetrics(dc, &tm);
     const int32_t TextW = extent.cx, TextH = tm.tmHeight + tm.tmExternalLeading;
 
-    const PanelIcon icon = ChoosePanelIcon(Information, Critical, SpecialIcon);
-    const WarningPlace place = PlaceWarning(W, H, TextW, TextH, icon);
-    if (!ShadeRect(dc, place.Panel.Left, place.Panel.Top, place.Panel.Width, place.Panel.Height, backColor_)) {
-        HBRUSH brush = CreateSolidBrush(COLORREF(backColor_));
+    const WarningPlace place = PlaceWarning(W, H, TextW, TextH, Icon);
+    if (!modMixBlt::ColorMixBlt(dc, place.Panel.Left, place.Panel.Top, place.Panel.Width, place.Panel.Height,
+                                dc, place.Panel.Left, place.Panel.Top, BackColor, 150)) {
+        HBRUSH brush = CreateSolidBrush(COLORREF(BackColor));
         const RECT box{place.Panel.Left, place.Panel.Top, W / 2 + TextW / 2 + 20, H / 3 + TextH / 2 + 20};
         FillRect(dc, &box, brush);
         DeleteObject(brush);
     }
-    switch (icon) {
+    switch (Icon) {
     case PanelIcon::Information:
         forms::DrawSystemIcon(dc, place.IconX, place.IconY, forms::SystemIcon::Information);
         break;
@@ -83,13 +78,31 @@ void QzKoViewer::DisplayWarning(const QString& TheText, DisplayPicture* UsePictu
         forms::DrawSystemIcon(dc, place.IconX, place.IconY, forms::SystemIcon::Exclamation);
         break;
     }
-    SetTextColor(dc, COLORREF(foreColor_));
+    SetTextColor(dc, COLORREF(ForeColor));
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     TextOut(dc, place.TextX, place.TextY, TheText);
     SelectObject(dc, oldFont);
     DeleteObject(font);
+}
 
+} // namespace picturewarnings
+
+using namespace displaygeometry;
+
+void QzKoViewer::DisplayWarning(const QString& TheText, DisplayPicture* UsePicture, bool DoDraw,
+                                bool Information, bool Critical, bool OnlyOnScreen, int32_t SpecialIcon)
+{
+    LastWarning = TheText;
+    if (unloaded_)
+        return;
+    DisplayPicture* target = UsePicture ? UsePicture : activePic_;
+    if (!target && !OnlyOnScreen)
+        return;
+    const int32_t W = viewWidth_, H = viewHeight_;
+    HDC dc = OnlyOnScreen ? UserControl.hDC() : target->hDC();
+    picturewarnings::DrawWarningPanel(dc, W, H, TheText, backColor_, foreColor_,
+                                      ChoosePanelIcon(Information, Critical, SpecialIcon), SpecialIcon);
     if (OnlyOnScreen) {
         UserControl.Refresh();
     } else if (DoDraw) {

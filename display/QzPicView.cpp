@@ -1,6 +1,7 @@
 #include "display/QzPicView.h"
 
 #include "core/modAlsoInViewer.h"
+#include "display/PictureWarnings.h"
 #include "display/QzKoViewerGeometry.h"
 #include "gfx/modMixBlt.h"
 #include "gfx/modStretchBrd.h"
@@ -273,6 +274,11 @@ void QzPicView::LoadFailed()
     }
     IsMetafile = false;
     LoadingError = true;
+}
+
+QString QzPicView::Warning() const
+{
+    return LoadingError && !PicFileName.isEmpty() ? picturewarnings::PictureNotLoaded() : QString();
 }
 
 void QzPicView::Loaded(QSize Shown)
@@ -735,6 +741,17 @@ void QzPicView::DrawPic(bool Fast)
                               DestTop + DestHeight, true, 140, false, false, true, true, false);
         modMixBlt::DrawShadow(dc, DestLeft + DestWidth, DestTop, 5, DestHeight, dc, DestLeft + DestWidth,
                               DestTop, false, 140, false, false, true, false, false);
+    }
+    // A picture file that could not be loaded says so over the no-picture
+    // picture, as the show says it, in a colour that reads on the background.
+    const QString warning = Warning();
+    if (!warning.isEmpty()) {
+        const int32_t light = gdi::GetRValue(gdi::COLORREF(bgColor_)) * 3 +
+                              gdi::GetGValue(gdi::COLORREF(bgColor_)) * 6 +
+                              gdi::GetBValue(gdi::COLORREF(bgColor_));
+        picturewarnings::DrawWarningPanel(dc, picDest.ScaleWidth(), picDest.ScaleHeight(), warning, bgColor_,
+                                          light >= 1280 ? 0x000000 : 0xFFFFFF,
+                                          displaygeometry::PanelIcon::Exclamation);
     }
     picDest.Refresh();
     DragFrameDrawn = false;

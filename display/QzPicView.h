@@ -72,6 +72,9 @@ public:
 
     // ------------------------------------------------------------ public members
     QString PicFile() const { return PicFileName; }
+    // What the view says over its picture: why a picture file it was given
+    // shows as the no-picture picture; empty when it shows its picture.
+    QString Warning() const;
     const std::shared_ptr<gdi::Picture>& GetPicture() const { return picture_; }
     DisplayPicture& picCtrl() { return PicLoaded; }
     void SetBgColor(int32_t nv);

@@ -9,7 +9,8 @@
 namespace modKorvi {
 
 // Opens Folder in the file manager. Without one the user reads which folder
-// could not be shown; false then.
+// could not be shown: at once (false then), or at owner as soon as the
+// desktop's launcher gives up.
 bool ShowFolder(const QString& Folder, forms::HWND owner);
 
 } // namespace modKorvi

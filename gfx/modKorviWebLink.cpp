@@ -17,11 +17,15 @@ void OpenWebLink(const QString& Page, forms::HWND owner)
         forms::vbOKCancel | forms::vbInformation, title, owner);
     if (answer != forms::vbOK)
         return;
-    if (!shell::OpenDocument(Page))
+    const auto sayNotStarted = [title](forms::HWND at) {
         forms::MsgBox(
             QStringLiteral("Ihr Browser konnte nicht gestartet werden oder es wurde kein unterstützter "
                            "Browser gefunden."),
-            forms::vbExclamation, title, owner);
+            forms::vbExclamation, title, at);
+    };
+    // The desktop's launcher may start and then find no browser either.
+    if (!shell::OpenDocument(Page, owner, sayNotStarted))
+        sayNotStarted(owner);
 }
 
 } // namespace modKorvi

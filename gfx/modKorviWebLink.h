@@ -8,7 +8,8 @@
 
 namespace modKorvi {
 
-// Asks first (OK opens, Abbrechen does nothing); says so when no browser started.
+// Asks first (OK opens, Abbrechen does nothing); says so when no browser
+// started, also when the desktop's launcher gives up later.
 void OpenWebLink(const QString& Page, forms::HWND owner);
 
 } // namespace modKorvi

@@ -15,6 +15,7 @@
 #include "platform/sys/FileLock.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
+#include "platform/sys/TextOrder.h"
 
 #include <QSet>
 #include <list>
@@ -326,9 +327,30 @@ forms::Node* QzKoShelves::AddLink(forms::Node* Parent, const QString& Folder, fo
     return link;
 }
 
+forms::Node* QzKoShelves::PlaceFor(forms::Node* Parent, const QString& Name, const forms::Node* Except) const
+{
+    for (forms::Node* child = Parent ? Parent->Child() : nullptr; child; child = child->Next()) {
+        if (child == Except)
+            continue;
+        if (IsLink(child) || sys::CompareNames(Name, child->Text()) < 0)
+            return child;
+    }
+    return nullptr;
+}
+
+void QzKoShelves::ShowExpander(forms::Node* Node)
+{
+    if (!Node)
+        return;
+    bool shelves = false;
+    for (forms::Node* child = Node->Child(); child && !shelves; child = child->Next())
+        shelves = !IsLink(child);
+    Node->SetShowsExpander(shelves);
+}
+
 // The shelves below the library, each folder below its parent in the order
-// the folder lists them, and (for dragging) each shelf's link node after its
-// sub-shelves. A link is followed only to a folder that is not one of the
+// the folder lists them (the order of their names), and (for dragging) each
+// shelf's link node after its sub-shelves. A link is followed only to a folder that is not one of the
 // library's own (those show where they are) and not shown already, so every
 // folder shows once and a link loop is never walked.
 void QzKoShelves::AddShelves(forms::Node* Root, const QString& Library)
@@ -340,6 +362,7 @@ void QzKoShelves::AddShelves(forms::Node* Root, const QString& Library)
         while (!open.empty() && !sys::IsInsideFolder(path, open.back().first)) {
             if (MayDrag)
                 AddLink(open.back().second, open.back().first);
+            ShowExpander(open.back().second);
             open.pop_back();
         }
     };
@@ -570,6 +593,9 @@ void QzKoShelves::Rename(forms::Node* n)
     FollowMovedHolds(holds, oldPath, newPath);
     Fire(NameChanged);
     n->SetText(name);
+    // The shelf goes to the place of its new name at once.
+    if (forms::Node* parent = n->Parent())
+        MoveNode(n, PlaceFor(parent, name, n), forms::tvwPrevious);
     // Every key below the shelf stays the path of its folder.
     for (forms::Node* node : Nodes()) {
         const QString key = node->Key();
@@ -607,22 +633,25 @@ void QzKoShelves::NewFolder(const QString& InFolder)
     const QString path = target + QLatin1Char('/') + candidate;
     if (!sys::CreateFolder(path))
         return;
+    // The new shelf stands at the place of its name at once, in editing mode
+    // with a link of its own.
     forms::Node* node = nullptr;
-    if (MayDrag) {
-        if (forms::Node* link = Item(LinkPrefix + target)) {
-            node = Add(link, forms::tvwPrevious, path, candidate, 1, 1);
-            if (node && !AddLink(node, path))
-                node = nullptr;
-            if (node)
-                node->SetExpanded(false);
-        }
-    } else if (forms::Node* parent = Item(target)) {
-        node = Add(parent, forms::tvwChild, path, candidate, 1, 1);
+    forms::Node* parent = Item(target);
+    if (parent && (!MayDrag || Item(LinkPrefix + target))) {
+        forms::Node* before = PlaceFor(parent, candidate, nullptr);
+        node = before ? Add(before, forms::tvwPrevious, path, candidate, 1, 1)
+                      : Add(parent, forms::tvwChild, path, candidate, 1, 1);
+        if (node && MayDrag && !AddLink(node, path))
+            node = nullptr;
+        if (node && MayDrag)
+            node->SetExpanded(false);
     }
     if (!node) {
         RefreshList(false, QString());
         return;
     }
+    ShowExpander(node);
+    ShowExpander(parent);
     SetSelectedItem(node);
 }
 
@@ -650,7 +679,9 @@ void QzKoShelves::Delete(forms::Node* n)
     if (!deleted.Ok() || deleted.anyAborted)
         return;
     UnMark(true);
+    forms::Node* parent = n->Parent();
     Remove(n);
+    ShowExpander(parent);
 }
 
 // ---------------------------------------------------------------- dragging and dropping

@@ -70,6 +70,12 @@ protected:
 private:
     void AddShelves(forms::Node* Root, const QString& Library);
     forms::Node* AddLink(forms::Node* Parent, const QString& Folder, forms::Node* Before = nullptr);
+    // The child of Parent before which a shelf named Name stands in the
+    // order of the names (Except left out): the first shelf whose name files
+    // after it, else Parent's link; null for the end.
+    forms::Node* PlaceFor(forms::Node* Parent, const QString& Name, const forms::Node* Except) const;
+    // A node shows the button that opens it only when it holds shelves.
+    void ShowExpander(forms::Node* Node);
     void SetCursorFor(const QString& Pointer);
     void Tree_MouseDown(int Button, int Shift, float X, float Y);
     void Tree_MouseMove(int Button, int Shift, float X, float Y);

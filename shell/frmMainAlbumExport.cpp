@@ -306,8 +306,9 @@ bool AlbumExport::AddViewerFiles()
     }
     TakeBackWrites();
     BringBackAfterStop();
-    forms::MsgBox(failure + QStringLiteral("\r\n\r\nDas Album wurde nicht als Viewer-Album gespeichert; was davon "
-                                           "schon im Zielordner lag, ist wieder entfernt."),
+    forms::MsgBox(failure +
+                      QStringLiteral("\r\n\r\nDas Album wurde nicht als Viewer-Album gespeichert; was davon "
+                                     "schon im Zielordner lag, ist wieder entfernt."),
                   forms::vbCritical, kTitle, f.Widget());
     return false;
 }
@@ -334,18 +335,33 @@ void AlbumExport::TakeBackWrites()
 // The viewer album is shown in the file manager, and the album closed.
 void AlbumExport::ShowViewerAlbum()
 {
-    const bool shown = shell::OpenDocument(target.Folder);
+    const QString folder = target.Folder;
+    const QString name = target.Name;
+    const auto sayWhere = [folder, name](forms::HWND at) {
+        forms::MsgBox(QStringLiteral("Das Album wurde in den Ordner\r\n    ") + folder +
+                          QStringLiteral("\r\nexportiert. Starten Sie dort die Datei \"") + name +
+                          QStringLiteral("\", um es anzusehen."),
+                      forms::vbInformation, kTitle, at);
+    };
+    // The desktop's launcher may start and give up later, when it finds no
+    // file manager; then too the user learns where the album is.
+    auto closing = std::make_shared<bool>(true);
+    auto failedWhileClosing = std::make_shared<bool>(false);
+    const bool started =
+        shell::OpenDocument(folder, f.Widget(), [closing, failedWhileClosing, sayWhere](forms::HWND at) {
+            if (*closing)
+                *failedWhileClosing = true;
+            else
+                sayWhere(at);
+        });
     f.CloseAlbum(false, true);
+    *closing = false;
     // Without a file manager to show the folder, the user learns where it
     // is, once the album is closed: nothing the note lets run meanwhile
     // (the thumbnails coming in) leaves the closed copy with a change to ask
     // about.
-    if (!shown) {
-        forms::MsgBox(QStringLiteral("Das Album wurde in den Ordner\r\n    ") + target.Folder +
-                          QStringLiteral("\r\nexportiert. Starten Sie dort die Datei \"") + target.Name +
-                          QStringLiteral("\", um es anzusehen."),
-                      forms::vbInformation, kTitle, f.Widget());
-    }
+    if (!started || *failedWhileClosing)
+        sayWhere(f.Widget());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/sys/TextOrder.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QTreeWidget>
 
 namespace forms {
@@ -95,6 +96,50 @@ Node* Node::Child() const
 }
 
 namespace {
+// Draws the button that opens a node only where the node wants it: a node
+// may hold children (and open on a click) without showing it.
+class ExpanderStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorBranch && drawingWithout) {
+            QStyleOption without(*option);
+            without.state &= ~(State_Children | State_Open);
+            QProxyStyle::drawPrimitive(element, &without, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    bool drawingWithout = false;
+};
+
+class TreeWidget : public QTreeWidget {
+public:
+    // Takes the style that can leave the button out, when a node first asks for it.
+    void LeaveOutExpanders()
+    {
+        if (style_)
+            return;
+        style_ = new ExpanderStyle;
+        style_->setParent(this);
+        setStyle(style_);
+    }
+
+protected:
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
+    {
+        if (style_)
+            style_->drawingWithout = index.data(NoExpanderRole).toBool();
+        QTreeWidget::drawBranches(painter, rect, index);
+        if (style_)
+            style_->drawingWithout = false;
+    }
+
+private:
+    ExpanderStyle* style_ = nullptr;
+};
+
 // An item that sorts among its siblings as a person reads the names: "2" before "10".
 class NamedItem : public QTreeWidgetItem {
 public:
@@ -118,6 +163,17 @@ QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int step)
     return parent ? parent->child(other) : tree->topLevelItem(other);
 }
 } // namespace
+
+void Node::SetShowsExpander(bool shows)
+{
+    if (showsExpander_ == shows)
+        return;
+    showsExpander_ = shows;
+    if (!shows)
+        static_cast<TreeWidget*>(tree_->tree_)->LeaveOutExpanders();
+    item_->setData(0, NoExpanderRole, !shows);
+    tree_->tree_->viewport()->update();
+}
 
 Node* Node::Next() const
 {
@@ -206,6 +262,7 @@ bool Node::SetKey(const QString& key)
     return true;
 }
 
+
 void Node::SetBackColor(gdi::COLORREF color)
 {
     backColor_ = color;
@@ -226,7 +283,7 @@ void Node::SetForeColor(gdi::COLORREF color)
 
 // ---------------------------------------------------------------- TreeView
 
-TreeView::TreeView(Container* container) : Control(new QTreeWidget, container)
+TreeView::TreeView(Container* container) : Control(new TreeWidget, container)
 {
     tree_ = static_cast<QTreeWidget*>(Widget());
     tree_->setHeaderHidden(true);
@@ -346,6 +403,53 @@ Node* TreeView::Add(Node* relative, int relationship, const QString& key, const 
             tree_->sortItems(0, Qt::AscendingOrder);
     }
     return raw;
+}
+
+bool TreeView::MoveNode(Node* node, Node* relative, int relationship)
+{
+    if (!node || byItem_.value(node->item_) != node || node == relative)
+        return false;
+    QTreeWidgetItem* item = node->item_;
+    QTreeWidgetItem* parent = item->parent();
+    if (relative && (byItem_.value(relative->item_) != relative || relative->item_->parent() != parent ||
+                     (!parent && tree_->indexOfTopLevelItem(relative->item_) < 0)))
+        return false;
+    // What the view forgets of an item taken out of it: which nodes are open.
+    std::vector<std::pair<QTreeWidgetItem*, bool>> open;
+    const std::function<void(QTreeWidgetItem*)> note = [&](QTreeWidgetItem* i) {
+        open.emplace_back(i, i->isExpanded());
+        for (int c = 0; c < i->childCount(); ++c)
+            note(i->child(c));
+    };
+    note(item);
+    Node* selected = SelectedItem();
+    const QSignalBlocker block(tree_);
+    if (parent)
+        parent->takeChild(parent->indexOfChild(item));
+    else
+        tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(item));
+    int at = parent ? parent->childCount() : tree_->topLevelItemCount();
+    if (relative) {
+        at = parent ? parent->indexOfChild(relative->item_) : tree_->indexOfTopLevelItem(relative->item_);
+        if (relationship == tvwNext)
+            ++at;
+    }
+    if (parent)
+        parent->insertChild(at, item);
+    else
+        tree_->insertTopLevelItem(at, item);
+    for (const auto& [i, expanded] : open)
+        i->setExpanded(expanded);
+    settingSelection_ = true;
+    if (selected) {
+        tree_->setCurrentItem(selected->item_);
+        selected->item_->setSelected(true);
+    } else {
+        tree_->setCurrentItem(nullptr);
+        tree_->clearSelection();
+    }
+    settingSelection_ = false;
+    return true;
 }
 
 void TreeView::Forget(QTreeWidgetItem* item)

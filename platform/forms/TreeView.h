@@ -40,6 +40,10 @@ private:
 
 class TreeView;
 
+// The item data of a node that holds children without showing the button
+// that opens it.
+inline constexpr int NoExpanderRole = 0x0100 + 77;
+
 class Node {
 public:
     QString Key() const { return key_; }
@@ -69,6 +73,10 @@ public:
     int Index() const;
     // A new key; false when another node has it.
     bool SetKey(const QString& key);
+    // Whether the node shows the button that opens and closes it while it
+    // has children (by default it does).
+    bool ShowsExpander() const { return showsExpander_; }
+    void SetShowsExpander(bool shows);
     // Back and text colour of the node's line (-1: the tree's own).
     gdi::COLORREF BackColor() const { return backColor_; }
     void SetBackColor(gdi::COLORREF color);
@@ -85,6 +93,7 @@ private:
     int image_ = 0;
     int selectedImage_ = 0;
     bool sorted_ = false;
+    bool showsExpander_ = true;
     gdi::COLORREF backColor_ = gdi::COLORREF(-1);
     gdi::COLORREF foreColor_ = gdi::COLORREF(-1);
 };
@@ -102,6 +111,11 @@ public:
               int selectedImage = 0);
     Node* Add(const QString& relativeKey, int relationship, const QString& key, const QString& text,
               int image = 0, int selectedImage = 0);
+    // Moves a node with all its children among its siblings: before the
+    // sibling `relative` (tvwPrevious) or after it (tvwNext), or to the end
+    // (relative null). The node keeps its key, its children, their open
+    // state and the selection. False when `relative` is no sibling.
+    bool MoveNode(Node* node, Node* relative, int relationship = tvwPrevious);
     // Removes a node with all its children.
     void Remove(Node* node);
     void Remove(const QString& key);

@@ -168,6 +168,13 @@ QString DateText(const QDate& date, QLocale::FormatType format)
     return QLocale(QLocale::German, QLocale::Germany).toString(date, format);
 }
 
+QString GroupedNumber(int64_t value)
+{
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::DefaultNumberOptions);
+    return german.toString(qlonglong(value));
+}
+
 QStringView TrimSpaces(QStringView text)
 {
     qsizetype start = 0;

@@ -57,6 +57,11 @@ bool TextToNumber(const QString& text, double* value, const QLocale& locale = QL
 // long "Sonntag, 13. Dezember 2026", short "13.12.26".
 QString DateText(const QDate& date, QLocale::FormatType format = QLocale::ShortFormat);
 
+// A whole number as the program writes it in its texts, in German whatever
+// the system's locale is: its thousands separated by "." ("100.000", "999",
+// "-1.234.567").
+QString GroupedNumber(int64_t value);
+
 // The text without its leading and trailing spaces; tabs and line breaks stay.
 QStringView TrimSpaces(QStringView text);
 

@@ -21,7 +21,10 @@ int TextOrder::Compare(const QString& a, const QString& b) const
 namespace {
 
 // The letters a German reader files a character under: its case folded, an
-// umlaut or other accented letter with its base letter, "ß" as "ss".
+// umlaut or other accented letter with its base letter, "ß" as "ss", the
+// letters without a decomposition of their own as the letters they are read
+// as ("Æ" as "ae", "Ø" as "o", "Ł" as "l"), and a ligature as its letters
+// ("ﬁ" as "fi").
 struct Filed {
     char16_t first;
     char16_t second; // 0 when the character files under one letter
@@ -31,12 +34,51 @@ Filed FiledUnder(QChar c)
 {
     if (c.unicode() < 128)
         return {c.toLower().unicode(), 0};
-    if (c == u'\u00DF' || c == u'\u1E9E')
+    switch (c.unicode()) {
+    case u'\u00DF': // ß
+    case u'\u1E9E': // ẞ
         return {u's', u's'};
+    case u'\u00C6': // Æ
+    case u'\u00E6':
+        return {u'a', u'e'};
+    case u'\u0152': // Œ
+    case u'\u0153':
+        return {u'o', u'e'};
+    case u'\u00D8': // Ø
+    case u'\u00F8':
+        return {u'o', 0};
+    case u'\u0141': // Ł
+    case u'\u0142':
+        return {u'l', 0};
+    case u'\u0110': // Đ
+    case u'\u0111':
+    case u'\u00D0': // Ð
+    case u'\u00F0':
+        return {u'd', 0};
+    default:
+        break;
+    }
     QChar base = c;
-    if (c.decompositionTag() == QChar::Canonical)
-        base = c.decomposition().at(0);
+    // Accents stacked on a letter come off one by one ("ǘ" is "ü" with an acute).
+    while (base.decompositionTag() == QChar::Canonical)
+        base = base.decomposition().at(0);
+    if (base.decompositionTag() == QChar::Compat) {
+        // A ligature of two letters files as those letters.
+        const QString letters = base.decomposition();
+        if (letters.size() == 2 && letters[0].isLetter() && letters[1].isLetter())
+            return {letters[0].toCaseFolded().unicode(), letters[1].toCaseFolded().unicode()};
+    }
     return {base.toCaseFolded().unicode(), 0};
+}
+
+// A name in its composed form: a letter and the accents written after it (as
+// cards and other systems write "A\u0308gypten") are the one letter "Ä".
+QString Composed(const QString& name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x300)
+            return name.normalized(QString::NormalizationForm_C);
+    return name;
 }
 
 // Walks a name letter by letter as it is filed, "ß" giving two.
@@ -75,8 +117,10 @@ struct FiledCursor {
 
 } // namespace
 
-int CompareNames(const QString& a, const QString& b)
+int CompareNames(const QString& rawA, const QString& rawB)
 {
+    const QString a = Composed(rawA);
+    const QString b = Composed(rawB);
     FiledCursor ca{a};
     FiledCursor cb{b};
     // Where the names read alike, the first difference in leading zeros, case
@@ -116,7 +160,10 @@ int CompareNames(const QString& a, const QString& b)
     }
     if (!ca.AtEnd() || !cb.AtEnd())
         return ca.AtEnd() ? -1 : 1;
-    return tie;
+    if (tie != 0)
+        return tie;
+    // One name in two spellings of its letters still has one order.
+    return rawA == rawB ? 0 : rawA < rawB ? -1 : 1;
 }
 
 } // namespace sys

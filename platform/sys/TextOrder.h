@@ -26,8 +26,11 @@ private:
 };
 
 // Compares names as a German reader files them: without regard to case, an
-// umlaut with its base letter ("Ägypten" before "Zypern", "ß" as "ss"), and a
-// run of digits by its value ("Rest2" before "Rest10", "9" before "10"). Fast
+// umlaut with its base letter ("Ägypten" before "Zypern", "ß" as "ss"), the
+// letters without one as the letters they are read as ("Ærø" as "aero",
+// "Ørsted" as "orsted", "ﬁsch" as "fisch"), and a run of digits by its value
+// ("Rest2" before "Rest10", "9" before "10"). A name whose accents are written
+// after their letters ("A\u0308gypten") files as the composed name. Fast
 // enough for folders of many thousand files.
 int CompareNames(const QString& a, const QString& b);
 

@@ -441,11 +441,12 @@ TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
         forms::ScopedDialogHandler scope(dialogs);
         ASSERT_TRUE(Form().OpenAlbum(file, false));
         ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
-        EXPECT_EQ(dialogs.Calls()[0].text,
-                  QStringLiteral("Das Album\r\n   ") + file +
-                      QStringLiteral("\r\nenthält 1 Einträge mehr, als Tesmo Korvi zeigen kann (höchstens 100000). "
-                                     "Sie werden nicht angezeigt. Damit keiner verloren geht, kann das Album "
-                                     "angesehen und bearbeitet, aber nicht gespeichert werden."));
+        EXPECT_EQ(
+            dialogs.Calls()[0].text,
+            QStringLiteral("Das Album\r\n   ") + file +
+                QStringLiteral("\r\nenthält 1 Eintrag mehr, als Tesmo Korvi zeigen kann (höchstens 100.000). "
+                               "Er wird nicht angezeigt. Damit er nicht verloren geht, kann das Album "
+                               "angesehen und bearbeitet, aber nicht gespeichert werden."));
     }
     ASSERT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
 
@@ -459,16 +460,21 @@ TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
         EXPECT_TRUE(Form().CloseAlbum(false, false));
         ASSERT_EQ(dialogs.Calls().size(), 2u) << Texts(dialogs).join(u'\n').toStdString();
         EXPECT_EQ(dialogs.Calls()[1].text,
-                  QStringLiteral("Das Album kann nicht gespeichert werden: Es enthält 1 Einträge mehr, als Tesmo "
-                                 "Korvi zeigen kann (höchstens 100000), und diese gingen beim Speichern verloren."));
+                  QStringLiteral(
+                      "Das Album kann nicht gespeichert werden: Es enthält 1 Eintrag mehr, als Tesmo "
+                      "Korvi zeigen kann (höchstens 100.000), und dieser ginge beim Speichern verloren."));
     }
     EXPECT_EQ(Read(file), bytes) << "every item is kept";
 
-    // A photo added to the full album is refused before anything is asked.
+    // Photos added to the full album are refused before anything is asked.
     Write(home_ + QStringLiteral("/Bilder/neu.jpg"), "neu");
+    Write(home_ + QStringLiteral("/Bilder/neu2.jpg"), "neu2");
     {
         forms::ScriptedDialogs dialogs;
-        dialogs.AnswerFiles({home_ + QStringLiteral("/Bilder/neu.jpg")}).Answer(forms::vbOK);
+        dialogs
+            .AnswerFiles(
+                {home_ + QStringLiteral("/Bilder/neu.jpg"), home_ + QStringLiteral("/Bilder/neu2.jpg")})
+            .Answer(forms::vbOK);
         forms::ScopedDialogHandler scope(dialogs);
         frmAddPhotos::ScriptedUser = [](frmAddPhotos& d) {
             ADD_FAILURE() << "the add dialog is not shown";
@@ -477,9 +483,10 @@ TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
         Form().AddPhotos(false);
         frmAddPhotos::ScriptedUser = nullptr;
         ASSERT_EQ(dialogs.Calls().size(), 2u) << Texts(dialogs).join(u'\n').toStdString();
-        EXPECT_EQ(dialogs.Calls()[1].text,
-                  QStringLiteral("Ein Album kann höchstens 100000 Einträge enthalten. Dieses Album hat bereits "
-                                 "100000; 1 weitere haben darin keinen Platz mehr."));
+        EXPECT_EQ(
+            dialogs.Calls()[1].text,
+            QStringLiteral("Ein Album kann höchstens 100.000 Einträge enthalten. Dieses Album hat bereits "
+                           "100.000; 2 weitere haben darin keinen Platz mehr."));
     }
     EXPECT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
 
@@ -522,9 +529,10 @@ TEST_F(AlbumLifecycle, AnAlbumLongerThanTheEditorHoldsLosesNothing)
         modKorvi::AppPath = savedAppPath;
         EXPECT_TRUE(chosen);
         ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
-        EXPECT_EQ(dialogs.Calls()[0].text,
-                  QStringLiteral("Ein Album kann höchstens 100000 Einträge enthalten. Dieses Album hat bereits "
-                                 "100000; 1 weitere haben darin keinen Platz mehr."));
+        EXPECT_EQ(
+            dialogs.Calls()[0].text,
+            QStringLiteral("Ein Album kann höchstens 100.000 Einträge enthalten. Dieses Album hat bereits "
+                           "100.000; 1 weiterer hat darin keinen Platz mehr."));
     }
     ASSERT_EQ(Photos().size(), size_t(albumfile::MaxItems) + 1);
     EXPECT_EQ(Photos()[3].get(), third) << "no copy went in behind the current photo";

@@ -633,6 +633,61 @@ TEST_F(PicView, MissingFileShowsTheNoPicturePicture)
     EXPECT_EQ(V().PicHeight, 1);
 }
 
+// A picture file that cannot be read is not a bare cross on grey: the view
+// says why, in the words and the panel of the show, over a light background
+// in black and over a dark one in white; a picture it can read says nothing.
+TEST_F(PicView, AnUnreadablePictureFileSaysWhyOverTheNoPicturePicture)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("kaputt.jpg"));
+    QFile out(broken);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("\xff\xd8\xff\xe0 kein Bild");
+    out.close();
+    const QString good = dir.filePath(QStringLiteral("gut.png"));
+    ASSERT_TRUE(Photo(40, 30).save(good));
+
+    // The text's pixels in the band a third down the view, where the show
+    // writes its messages (the no-picture picture lies in the middle).
+    const auto textPixels = [&](QRgb text) {
+        const QImage shown = V().picDest.Surface();
+        const int y0 = V().picDest.ScaleHeight() / 3;
+        int count = 0;
+        for (int y = y0 - 6; y <= y0 + 6; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += (shown.pixel(x, y) & 0xFFFFFF) == (text & 0xFFFFFF);
+        return count;
+    };
+    struct Case {
+        int32_t back;
+        QRgb text;
+    } cases[] = {{0xC8D0D4, qRgb(0, 0, 0)}, {0x404040, qRgb(255, 255, 255)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.back);
+        Make(600, 500, 40, 30);
+        V().SetBgColor(c.back);
+        V().LoadPicture(broken);
+        // A file whose header names no size is read on a worker first.
+        gdi::WaitForBackgroundPictures();
+        testsupport::RunUntil([&] { return !V().PictureArriving(); });
+        ASSERT_TRUE(V().LoadingError);
+        EXPECT_EQ(V().Warning(), QStringLiteral("Die Bilddatei konnte nicht geladen werden."));
+        EXPECT_GT(textPixels(c.text), 40) << "no text over the no-picture picture";
+        // Redrawn, as after a resize, it still says so.
+        V().Redraw();
+        EXPECT_GT(textPixels(c.text), 40);
+
+        V().LoadPicture(good);
+        EXPECT_FALSE(V().LoadingError);
+        EXPECT_EQ(V().Warning(), QString());
+        EXPECT_EQ(textPixels(c.text), 0);
+    }
+    // No file at all (an item without one) is no file that failed.
+    V().SetPicture(nullptr);
+    EXPECT_TRUE(V().LoadingError);
+    EXPECT_EQ(V().Warning(), QString());
+}
+
 // A picture of more pixels than a window decodes on its own thread comes
 // from a worker: meanwhile the view lays out an empty field of the picture's
 // size after its cut and turn; when it arrives it is drawn, reduced, with

@@ -22,6 +22,7 @@
 #include "support/ReturnAnswers.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/TextTyping.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -285,7 +287,8 @@ TEST_F(ShelfTree, NewShelvesGetFreeNamesAndTheirPlace)
         d.Text1.SetText(typed);
         d.Command1.Click();
     };
-    // Editing mode: through the link, directly above it, with a link of its own.
+    // Editing mode: through the link, at the place of its name (here the last,
+    // above the link), with a link of its own.
     QzKoShelves& t = Tree(true);
     t.NodeClick = [&](forms::Node& n) {
         if (QzKoShelves::IsLink(&n))
@@ -298,7 +301,7 @@ TEST_F(ShelfTree, NewShelvesGetFreeNamesAndTheirPlace)
               (QStringList{"  ~/Neues Regal (4)", "    new|~/Neues Regal (4)", "  new|~"}));
     EXPECT_EQ(t.SelectedItem(), t.Item(P("Neues Regal (4)")));
 
-    // Selector mode: the last child of the shelf; blanks around the name go.
+    // Selector mode: a child of the selected shelf; blanks around the name go.
     QzKoShelves& s = Tree(false);
     s.SetSelectedItem(s.Item(P("A")));
     typed = QStringLiteral("  Urlaub  ");
@@ -1248,6 +1251,100 @@ TEST_F(ShelfTree, ShelvesStandInTheOrderOfTheirNames)
     Folders({"Zypern", "Ägypten", "Österreich", "Oslo", "Reise 10", "Reise 9", "straße"});
     EXPECT_EQ(Keys(Tree(false)), (QStringList{"~", "  ~/Ägypten", "  ~/Oslo", "  ~/Österreich", "  ~/Reise 9",
                                               "  ~/Reise 10", "  ~/straße", "  ~/Zypern"}));
+}
+
+// In "Regale verwalten" a new shelf and a renamed one stand at the place of
+// their names at once, as they will after the window is opened again; only a
+// shelf that holds shelves shows the button that opens it.
+TEST_F(ShelfTree, ManagementWindowFilesNewAndRenamedShelvesAtOnce)
+{
+    Folders({"Ägypten", "Österreich", "Übersee", "Zypern/Nikosia"});
+    frmEditShelves& w = forms::Instance<frmEditShelves>();
+    w.Show();
+    QzKoShelves& t = w.RegalTree;
+    auto* view = qobject_cast<QTreeWidget*>(t.Widget());
+    ASSERT_NE(view, nullptr);
+    view->expandAll();
+    const auto shelves = [&] { return Keys(t).filter(QRegularExpression(QStringLiteral("^  ~/"))); };
+    QString typed;
+    frmNewShelves::ScriptedUser = [&](frmNewShelves& d) {
+        testsupport::RetypeText(d.Text1, typed);
+        testsupport::ClickButton(d.Command1);
+    };
+    frmRenameRegal::ScriptedUser = [&](frmRenameRegal& d) {
+        testsupport::RetypeText(d.txtNewName, typed);
+        testsupport::ClickButton(d.Command1);
+    };
+
+    // The link under "Meine Alben": "Bali" goes between "Ägypten" and "Österreich".
+    typed = QStringLiteral("Bali");
+    Click(t, QStringLiteral("new|") + lib_);
+    ASSERT_TRUE(QDir(P("Bali")).exists());
+    EXPECT_EQ(shelves(),
+              (QStringList{"  ~/Ägypten", "  ~/Bali", "  ~/Österreich", "  ~/Übersee", "  ~/Zypern"}));
+    EXPECT_EQ(t.Item(P("Bali"))->Child(), t.Item(QStringLiteral("new|") + P("Bali"))) << "its own link";
+
+    // "Umbenennen...", then "Zypern": as "Dänemark" it goes before "Österreich",
+    // with its sub-shelf, still open.
+    testsupport::ClickButton(w.Command4);
+    typed = QStringLiteral("Dänemark");
+    Click(t, P("Zypern"));
+    ASSERT_TRUE(QDir(P("Dänemark/Nikosia")).exists());
+    EXPECT_EQ(Keys(t).mid(1, 10),
+              (QStringList{"  ~/Ägypten", "    new|~/Ägypten", "  ~/Bali", "    new|~/Bali", "  ~/Dänemark",
+                           "    ~/Dänemark/Nikosia", "      new|~/Dänemark/Nikosia", "    new|~/Dänemark",
+                           "  ~/Österreich", "    new|~/Österreich"}));
+    EXPECT_TRUE(t.Item(P("Dänemark"))->Expanded());
+    // And back to the end, as "Zypern" again.
+    testsupport::ClickButton(w.Command4);
+    typed = QStringLiteral("Zypern");
+    Click(t, P("Dänemark"));
+    EXPECT_EQ(shelves(),
+              (QStringList{"  ~/Ägypten", "  ~/Bali", "  ~/Österreich", "  ~/Übersee", "  ~/Zypern"}));
+    EXPECT_EQ(Keys(t).last(), QStringLiteral("  new|~"));
+
+    // Reopened, the window shows the same order.
+    w.Unload();
+    frmEditShelves& again = forms::Instance<frmEditShelves>();
+    again.Show();
+    qobject_cast<QTreeWidget*>(again.RegalTree.Widget())->expandAll();
+    EXPECT_EQ(Keys(again.RegalTree).filter(QRegularExpression(QStringLiteral("^  ~/"))),
+              (QStringList{"  ~/Ägypten", "  ~/Bali", "  ~/Österreich", "  ~/Übersee", "  ~/Zypern"}));
+
+    // The button that opens a shelf: only on those that hold shelves. A click
+    // on a shelf without opens it all the same, so its link can be reached.
+    QzKoShelves& r = again.RegalTree;
+    auto* tree = qobject_cast<QTreeWidget*>(r.Widget());
+    // Whether the row of a shelf shows that button: anything drawn in the
+    // column left of the shelf's picture, against the row's own background.
+    const auto expander = [&](const QString& name) {
+        const QList<QTreeWidgetItem*> items = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(items.size(), 1) << name.toStdString();
+        if (items.isEmpty())
+            return false;
+        const QImage shown = tree->viewport()->grab().toImage();
+        const QRect row = tree->visualItemRect(items[0]);
+        const QRgb back = shown.pixel(shown.width() - 3, row.center().y());
+        int drawn = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = std::max(0, row.left() - tree->indentation()); x < row.left(); ++x)
+                drawn += shown.pixel(x, y) != back;
+        return drawn > 4;
+    };
+    EXPECT_TRUE(expander(QStringLiteral("Meine Alben")));
+    EXPECT_TRUE(expander(QStringLiteral("Zypern")));
+    for (const char* name : {"Ägypten", "Bali", "Österreich", "Übersee", "Nikosia"})
+        EXPECT_FALSE(expander(QString::fromUtf8(name))) << name;
+    r.Item(P("Bali"))->SetExpanded(false);
+    Click(r, P("Bali"));
+    EXPECT_TRUE(r.Item(P("Bali"))->Expanded());
+    // A new shelf in one without gives it the button.
+    typed = QStringLiteral("Ubud");
+    Click(r, QStringLiteral("new|") + P("Bali"));
+    ASSERT_TRUE(QDir(P("Bali/Ubud")).exists());
+    EXPECT_TRUE(expander(QStringLiteral("Bali")));
+    EXPECT_FALSE(expander(QStringLiteral("Ubud")));
+    again.Unload();
 }
 
 TEST_F(ShelfTree, ManagementWindowShowsTheModesAndTheShelfMenu)

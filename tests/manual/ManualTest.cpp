@@ -17,12 +17,13 @@
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
-#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -36,6 +37,8 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -577,66 +580,228 @@ TEST_F(Manual, TheTopicsTheCodeOpensAreListed)
     EXPECT_GT(found, 0);
 }
 
-// Every name the manual sets in bold is one the programs show: the caption of
-// a button, menu entry, option or window (the manual may name its start, or
-// leave off a trailing colon), or a key.
-TEST_F(Manual, EveryNameSetInBoldIsACaptionOfTheProgramsOrAKey)
+// A text as a window shows it: without the mark of its access key, the
+// marks of a drop-down or of the manual's arrows, the blanks around it and a
+// trailing colon.
+QString Shown(QString text)
 {
-    const auto plain = [](QString text) {
-        text.remove(QLatin1Char('&'));
-        text.replace(QStringLiteral("…"), QStringLiteral("..."));
-        return text.trimmed().toLower();
-    };
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("…"), QStringLiteral("..."));
+    for (const QChar mark : {QChar(0x25BE), QChar(0x25C0), QChar(0x25B6)})
+        text.remove(mark);
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The text of a piece of a page: entities as the browser shows them.
+QString PageText(QString html)
+{
+    static const QRegularExpression numbered(QStringLiteral("&#(\\d+);"));
+    for (auto m = numbered.match(html); m.hasMatch(); m = numbered.match(html))
+        html.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt()));
+    return html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The captions of one window or part of one, as it shows them:
+// - "bar:<bar>": a bar of the main window, whose captions come from the
+//   artwork source of the designs ("<object> <bar> <look> ... | <caption>",
+//   a "\n" breaking the caption's line);
+// - "addmenu": the entries of the add menu, from its artwork source;
+// - "nav": the links of the manual's navigation bar, from a page of the help file;
+// - else a source file of the window, named without its ending: the texts
+//   of its .cpp and .h.
+QStringList CaptionsOf(const QString& source, const QString& helpBase)
+{
     QStringList captions;
-    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
-    ForEachSource({"core", "gfx", "controls", "shell", "library", "display", "show", "editing", "photoedit",
-                   "showedit", "import", "viewer", "setup", "manual", "platform"},
-                  [&](const QString&, const QString& text) {
-                      auto matches = literal.globalMatch(text);
-                      while (matches.hasNext())
-                          captions << plain(matches.next().captured(1));
-                  });
-    // The bars and the add menu take their captions from their artwork
-    // sources: "<look> | <caption>", a "\n" breaking the caption's line.
-    for (const char* looks : {"data/designs/default.txt", "data/addmenu/addmenu.txt"}) {
+    const auto artwork = [&](const char* looks, const QString& bar) {
         QFile file(QStringLiteral(KORVI_SOURCE_DIR "/") + QLatin1String(looks));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << looks;
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << looks;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const qsizetype bar = line.indexOf(QLatin1Char('|'));
-            if (line.startsWith(QLatin1Char('#')) || bar < 0)
+            const qsizetype cut = line.indexOf(QLatin1Char('|'));
+            if (line.startsWith(QLatin1Char('#')) || cut < 0)
                 continue;
-            const QStringList lines = line.mid(bar + 1).split(QStringLiteral("\\n"));
-            captions << plain(lines.first()) << plain(lines.join(QLatin1Char(' ')));
+            if (!bar.isEmpty() && line.simplified().section(QLatin1Char(' '), 1, 1) != bar)
+                continue;
+            const QStringList lines = line.mid(cut + 1).split(QStringLiteral("\\n"));
+            captions << Shown(lines.first()) << Shown(lines.join(QLatin1Char(' ')));
         }
-    }
-    static const QRegularExpression key(QStringLiteral(
-        "^(?:(?:Strg|Umschalt|Alt|Entf|Esc|Eingabetaste|Leertaste|Rücktaste|Pos1|Ende|Bild auf|Bild ab|F\\d+|[A-Z])"
-        "\\+?)+$"));
-    const auto isCaption = [&](const QString& name) {
-        return std::any_of(captions.cbegin(), captions.cend(), [&](const QString& caption) {
-            return caption == name ||
-                   (caption.startsWith(name) && QStringLiteral(" :(").contains(caption.at(name.size())));
-        });
     };
-    static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
-    QDirIterator pages(QStringLiteral(KORVI_SOURCE_DIR "/data/manual"), {QStringLiteral("*.htm")}, QDir::Files);
-    int names = 0;
-    while (pages.hasNext()) {
-        QFile page(pages.next());
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-        auto matches = bold.globalMatch(QString::fromUtf8(page.readAll()));
-        while (matches.hasNext()) {
-            QString name = matches.next().captured(1).trimmed();
-            name.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-            if (name.endsWith(QLatin1Char(':')))
-                name.chop(1);
-            ++names;
-            if (!key.match(name).hasMatch()) {
-                EXPECT_TRUE(isCaption(plain(name))) << name.toStdString() << " in " << page.fileName().toStdString();
-            }
+    if (source.startsWith(QLatin1String("bar:"))) {
+        artwork("data/designs/default.txt", source.mid(4));
+    } else if (source == QLatin1String("addmenu")) {
+        artwork("data/addmenu/addmenu.txt", QString());
+    } else if (source == QLatin1String("nav")) {
+        QByteArray page;
+        EXPECT_TRUE(help::ReadHelpFile(helpBase + QStringLiteral("welcome.htm"), page));
+        static const QRegularExpression bar(QStringLiteral("<p class=\"nav\">(.*?)</p>"));
+        static const QRegularExpression link(QStringLiteral("<a [^>]*>(.*?)</a>"));
+        auto links = link.globalMatch(bar.match(QString::fromUtf8(page)).captured(1));
+        while (links.hasNext())
+            captions << Shown(PageText(links.next().captured(1)));
+    } else {
+        static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+        for (const char* ending : {".cpp", ".h"}) {
+            QFile file(QStringLiteral(KORVI_SOURCE_DIR "/") + source + QLatin1String(ending));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            auto texts = literal.globalMatch(QString::fromUtf8(file.readAll()));
+            while (texts.hasNext())
+                captions << Shown(
+                    texts.next().captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\"")));
         }
     }
-    EXPECT_GT(names, 0);
+    captions.removeAll(QString());
+    return captions;
+}
+
+// Whether a name is the caption exactly; a "%1" of a caption filled in at
+// run time stands for any text ("Bildschirmformat (%1:%2)").
+bool IsThisCaption(const QString& name, const QString& caption)
+{
+    if (!caption.contains(QLatin1Char('%')))
+        return name == caption;
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QStringList parts;
+    for (const QString& part : caption.split(placeholder))
+        parts << QRegularExpression::escape(part);
+    return QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".+?"))))
+        .match(name)
+        .hasMatch();
+}
+
+// Every name the manual sets in bold is a caption of a window the page
+// describes, exactly as that window shows it (a button, menu entry, option,
+// list entry, tooltip or the window's own caption), or a key.
+TEST_F(Manual, EveryNameSetInBoldIsACaptionOfTheWindowsItsPageDescribes)
+{
+    const QString helpBase = help::OpenHelpFile(modHelp::AppPath + modHelp::HelpFileName);
+    ASSERT_FALSE(helpBase.isEmpty());
+    // Parts of the programs that many pages describe.
+    const std::map<QString, QStringList> groups = {
+        {QStringLiteral("MainWindow"),
+         {QStringLiteral("bar:title"), QStringLiteral("bar:albedit"), QStringLiteral("bar:library"),
+          QStringLiteral("bar:bottom"), QStringLiteral("bar:welcome"), QStringLiteral("bar:page"),
+          QStringLiteral("addmenu"), QStringLiteral("shell/frmMain"), QStringLiteral("shell/frmEmpty"),
+          QStringLiteral("shell/frmEmptyMenus"), QStringLiteral("shell/modKorviAddMenu"),
+          QStringLiteral("shell/frmMainStart"), QStringLiteral("shell/frmMainStartLists"),
+          QStringLiteral("editing/frmMainEdit"), QStringLiteral("editing/frmMainEditBars"),
+          QStringLiteral("editing/frmMainEditLayout"), QStringLiteral("core/modKorviEffects"),
+          QStringLiteral("library/LibraryPageLibraryNewAlbum")}},
+        {QStringLiteral("Show"),
+         {QStringLiteral("show/frmPresentation"), QStringLiteral("show/CShowOSD"),
+          QStringLiteral("shell/frmEmpty"), QStringLiteral("shell/frmEmptyMenus")}},
+        {QStringLiteral("MessageBox"), {QStringLiteral("platform/forms/Dialogs")}},
+    };
+    // The windows each page describes.
+    const std::map<QString, std::vector<const char*>> pages = {
+        {"intro4", {"photoedit/frmNotFound", "MainWindow"}},
+        {"start", {"MainWindow"}},
+        {"welcome", {"MainWindow", "manual/frmHelp", "manual/frmPrint", "nav"}},
+        {"usage_addfromcam", {"import/frmAddFromCam", "MainWindow"}},
+        {"usage_addfromfld", {"import/frmAddFromFld", "MainWindow"}},
+        {"usage_addphotos", {"editing/frmAddPhotos", "MainWindow"}},
+        {"usage_addsound", {"editing/frmAddPhotos", "showedit/frmSound"}},
+        {"usage_alb_edit", {"MainWindow"}},
+        {"usage_alb_photos", {"MainWindow"}},
+        {"usage_alb_photos_edit", {"MainWindow"}},
+        {"usage_alb_photos_editvid", {"editing/QzVidView", "MainWindow"}},
+        {"usage_alb_photos_props", {"MainWindow"}},
+        {"usage_alb_view", {"MainWindow"}},
+        {"usage_albsettings", {"editing/frmAlbSett", "MainWindow"}},
+        {"usage_autoshow2", {"MainWindow"}},
+        {"usage_camnotfound", {"import/frmAddFromCam"}},
+        {"usage_deletealb", {"editing/frmDeleteAlbum", "MainWindow"}},
+        {"usage_edit_animation", {"MainWindow"}},
+        {"usage_edit_autoshow", {"showedit/frmRecording", "Show", "MainWindow"}},
+        {"usage_edit_bright", {"photoedit/frmBright", "MainWindow"}},
+        {"usage_edit_cut", {"MainWindow"}},
+        {"usage_edit_cutmultiple", {"photoedit/frmCutMultiple", "MainWindow"}},
+        {"usage_edit_funimation", {"MainWindow"}},
+        {"usage_edit_funimsettings", {"photoedit/frmFunimationSettings"}},
+        {"usage_edit_sound", {"showedit/frmSound", "MainWindow"}},
+        {"usage_edit_sound_cut", {"showedit/frmSoundCut"}},
+        {"usage_edit_titlefmt", {"MainWindow"}},
+        {"usage_edit_turn", {"photoedit/frmTurn", "MainWindow"}},
+        {"usage_edit_vidauto", {"MainWindow"}},
+        {"usage_editfldobjs", {"MainWindow"}},
+        {"usage_editshelves",
+         {"library/frmEditShelves", "library/QzKoShelves", "library/frmShelfNames", "MainWindow"}},
+        {"usage_lib_edit", {"MainWindow"}},
+        {"usage_lib_view", {"MainWindow"}},
+        {"usage_newalb", {"editing/frmNewAlbum"}},
+        {"usage_photocptfont", {"photoedit/frmCptFont", "photoedit/FontDialogControls", "MainWindow"}},
+        {"usage_renamealb", {"editing/frmRenameAlbum", "MainWindow"}},
+        {"usage_replacephoto", {"editing/frmAddPhotos", "MainWindow"}},
+        {"usage_saveas", {"editing/frmSaveAs", "MainWindow"}},
+        {"usage_saveas_2", {"editing/frmSaveAs"}},
+        {"usage_saveas_3", {"editing/frmSaveAs"}},
+        {"usage_setphototitle", {"MainWindow"}},
+        {"usage_settings", {"shell/frmSettings", "MainWindow"}},
+        {"usage_show", {"Show", "MainWindow"}},
+        {"usage_show_cut", {"photoedit/frmPresCut", "Show", "MainWindow"}},
+        {"usage_show_edittext", {"Show", "MainWindow"}},
+        {"usage_show_zoom", {"photoedit/frmShowZoom", "Show"}},
+        {"usage_store_settings", {"photoedit/frmSavePicSet"}},
+        {"usage_storeedits", {"photoedit/frmSavePicSet", "photoedit/frmPicSaveSet2", "MainWindow"}},
+        {"usage_tidyphotofld", {"photoedit/frmOrphan", "MessageBox"}},
+        {"usage_titlefont", {"photoedit/frmCoverFont", "photoedit/FontDialogControls", "MainWindow"}},
+        {"usage_visual", {"photoedit/frmVisual", "MainWindow"}},
+        {"usage_welcome", {"MainWindow"}},
+    };
+    std::map<QString, QStringList> read;
+    const auto captionsOf = [&](const QString& source) -> const QStringList& {
+        auto it = read.find(source);
+        if (it == read.end()) {
+            it = read.emplace(source, CaptionsOf(source, helpBase)).first;
+            EXPECT_FALSE(it->second.isEmpty()) << "no captions in " << source.toStdString();
+        }
+        return it->second;
+    };
+
+    const QString keyName = QStringLiteral("(?:Strg|Umschalt|Alt|Entf|Esc|Eingabetaste|Leertaste|Rücktaste|"
+                                           "Pos1|Ende|Bild auf|Bild ab|F\\d+|[A-Z0-9])");
+    const QRegularExpression key(QStringLiteral("^(?:%1(?:\\+%1)*|[+-])$").arg(keyName));
+    static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
+    QDirIterator files(QStringLiteral(KORVI_SOURCE_DIR "/data/manual"), {QStringLiteral("*.htm")},
+                       QDir::Files);
+    int names = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString page = QFileInfo(file.fileName()).completeBaseName();
+        auto matches = bold.globalMatch(QString::fromUtf8(file.readAll()));
+        if (!matches.hasNext())
+            continue;
+        const auto row = pages.find(page);
+        if (row == pages.end()) {
+            ADD_FAILURE() << page.toStdString() << " names captions, but no windows are listed for it";
+            continue;
+        }
+        QStringList captions;
+        for (const char* source : row->second) {
+            const auto group = groups.find(QLatin1String(source));
+            for (const QString& part :
+                 group == groups.end() ? QStringList{QLatin1String(source)} : group->second)
+                captions << captionsOf(part);
+        }
+        while (matches.hasNext()) {
+            const QString name = Shown(PageText(matches.next().captured(1)));
+            ++names;
+            if (key.match(name).hasMatch())
+                continue;
+            EXPECT_TRUE(std::any_of(captions.cbegin(), captions.cend(),
+                                    [&](const QString& caption) { return IsThisCaption(name, caption); }))
+                << "\"" << name.toStdString() << "\" in " << page.toStdString()
+                << ".htm is no caption of the windows it describes";
+        }
+    }
+    EXPECT_GT(names, 100);
 }
 
 } // namespace

@@ -1,19 +1,19 @@
 #include "UrlCatcher.h"
 
-#include <QDesktopServices>
+#include "platform/shell/Launch.h"
 
 namespace testsupport {
 
 UrlCatcher::UrlCatcher(const QStringList& schemes) : schemes_(schemes)
 {
     for (const QString& scheme : schemes_)
-        QDesktopServices::setUrlHandler(scheme, this, "open");
+        shell::SetUrlHandler(scheme, this, "open");
 }
 
 UrlCatcher::~UrlCatcher()
 {
     for (const QString& scheme : schemes_)
-        QDesktopServices::unsetUrlHandler(scheme);
+        shell::UnsetUrlHandler(scheme);
 }
 
 QStringList UrlCatcher::LocalFiles() const

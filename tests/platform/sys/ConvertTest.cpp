@@ -111,3 +111,26 @@ TEST(Convert, GermanLocaleNumberText)
         EXPECT_EQ(v, 99);
     }
 }
+
+// Counts in the program's texts carry the German thousands separator,
+// whatever the system's locale writes.
+TEST(Convert, GroupedNumbersAreWrittenTheGermanWay)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        int64_t value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {999, "999"},
+        {1000, "1.000"},
+        {100000, "100.000"},
+        {-1234567, "-1.234.567"},
+        {INT64_MAX, "9.223.372.036.854.775.807"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::GroupedNumber(c.value), QString::fromLatin1(c.text)) << c.text;
+    QLocale::setDefault(before);
+}
