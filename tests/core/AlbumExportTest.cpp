@@ -4,7 +4,9 @@
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Trash.h"
+#include "shell/frmMain.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/NoFileManager.h"
@@ -279,6 +281,36 @@ TEST_F(AlbumExport, TheGoOnQuestionNamesAnUnreadablePhotoWhereItLies)
                                            "Dateien fortfahren?"));
     EXPECT_EQ(Form().Album.Album_FileName, target_ + QStringLiteral("/Urlaub.kvb"));
     EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Film.mpg")), QByteArray("film"));
+}
+
+// The path bar names the album that is open: while an export writes the
+// copy, the album exported; once the export is done, the copy.
+TEST_F(AlbumExport, ThePathBarNamesTheCopyOnlyOnceTheExportIsDone)
+{
+    const QString file = MakeUrlaub();
+    Form().SetAlbumCaption();
+    const frmMain& main = forms::Instance<frmMain>();
+    const QString before = main.AlbEditBarCaption();
+    ASSERT_EQ(before, QStringLiteral("Album: Meine Alben/Urlaub"));
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    // The viewer's files follow the copy's album file.
+    QStringList whileCopying;
+    sys::detail::CopiedBlockForTesting = [&](const QString& target) {
+        if (target.contains(QStringLiteral("sysfiles")))
+            whileCopying << main.AlbEditBarCaption();
+    };
+    Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, false, true, false, false);
+    sys::detail::CopiedBlockForTesting = nullptr;
+    ASSERT_FALSE(whileCopying.isEmpty());
+    EXPECT_EQ(whileCopying, QStringList(whileCopying.size(), before));
+
+    // A rebuilt copy without the viewer stays open: the bar names it.
+    ASSERT_TRUE(Form().OpenAlbum(file, false));
+    Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), true, false, false, false, false);
+    EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+    EXPECT_EQ(main.AlbEditBarCaption(), QStringLiteral("Album: ") + target_ + QStringLiteral("/Kopie.kvb"));
 }
 
 // A viewer album that lacks a part would not play where it goes: the
