@@ -234,7 +234,8 @@ bool AlbumDocument::CopyItemFile(const QString& Stored, const QString& PhotosFol
         modKorvi::CopyFiles(View().FileOps(), source, modKorvi::CombinePath(PhotosFolder, newName), false,
                             false, false))
         return true;
-    return View().AskYesNo(QStringLiteral("Die Datei") + kBreak + QStringLiteral("    ") + NewStored +
+    // The user is told the file as it lies on the disk, not as the copy's album file will name it.
+    return View().AskYesNo(QStringLiteral("Die Datei") + kBreak + QStringLiteral("    ") + source +
                            kBreak +
                            QStringLiteral("konnte nicht kopiert werden. Möchten Sie mit den anderen "
                                           "Dateien fortfahren?"));

@@ -226,7 +226,7 @@ QString frmMain::AlbEditBarCaption() const
         return QStringLiteral("Album: ") + AlbumDisplayName;
     // The album lies in the library: its path without the extension, the
     // library folder written as "Meine Alben".
-    QString name = RemoveExtension(Album.Album_FileName);
+    QString name = RemoveExtension(AlbumCaptionFile);
     if (!CfgLibraryPath.isEmpty())
         name.replace(CfgLibraryPath, QStringLiteral("Meine Alben"), Qt::CaseInsensitive);
     return QStringLiteral("Album: ") + name;

@@ -19,7 +19,8 @@ frmNewAlbum::frmNewAlbum()
     KeyPreview = true;
     SetCaption(QStringLiteral("Neues Album"));
     SetBorderStyle(forms::vbFixedDialog);
-    Move(0, 0, 420, 150);
+    // As far below the buttons as right of them.
+    Move(0, 0, 420, 138);
     lblAlbumName.Move(70, 16, 330, 20);
     txtNewName.Move(70, 42, 330, 24);
     btnHelp.Move(16, 90, 96, 28);

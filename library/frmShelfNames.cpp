@@ -58,7 +58,8 @@ frmRenameRegal::frmRenameRegal()
 {
     SetCaption(QStringLiteral("Regal umbenennen"));
     SetBorderStyle(forms::vbFixedDialog);
-    Move(0, 0, 438, 189);
+    // As far below the buttons as right of them.
+    Move(0, 0, 438, 166);
     lblAlbumName.Move(80, 16, 353, 17);
     Label1.Move(80, 56, 353, 17);
     txtNewName.Move(80, 80, 337, 19);
@@ -112,8 +113,9 @@ frmNewShelves::frmNewShelves()
 {
     SetCaption(QStringLiteral("Neues Regal"));
     SetBorderStyle(forms::vbFixedDialog);
-    Move(0, 0, 374, 149);
-    Label2.Move(80, 16, 385, 17);
+    // As far below the buttons as right of them.
+    Move(0, 0, 374, 126);
+    Label2.Move(80, 16, 273, 17);
     Text1.Move(80, 32, 273, 19);
     Command1.Move(168, 80, 89, 25);
     Command2.Move(264, 80, 89, 25);

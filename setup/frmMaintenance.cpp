@@ -118,12 +118,21 @@ void frmMaintenance::Command3_Click()
 void frmMaintenance::Command4_Click()
 {
     const QString crLf = QStringLiteral("\r\n");
+    // The settings stay with another installed version of the product, which
+    // the uninstall leaves them to (the newest).
+    QString kept;
+    if (modSetup::CurPackage) {
+        const auto others = modSetup::OtherVersions(*modSetup::CurPackage);
+        if (!others.empty())
+            kept = QStringLiteral(" Solange ") + others.front()->CaptionWithVersion() +
+                   QStringLiteral(" installiert ist, bleiben sie für diese Version erhalten.");
+    }
     if (forms::MsgBox(
             QStringLiteral("Sind Sie sicher, dass Sie das Programm deinstallieren möchten? Dieser Vorgang "
                            "kann nicht rückgängig gemacht werden. Wenn Sie das Programm wieder verwenden "
                            "möchten, müssen Sie es erneut installieren. Ihre Einstellungen gehen dabei "
                            "jedoch verloren.") +
-                crLf + crLf + QStringLiteral("Möchten Sie das Programm dennoch deinstallieren?"),
+                kept + crLf + crLf + QStringLiteral("Möchten Sie das Programm dennoch deinstallieren?"),
             forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2,
             modSetup::SetupTitle) != forms::vbYes)
         return;

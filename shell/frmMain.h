@@ -97,6 +97,10 @@ public:
     bool SaveThumbnailStrip(const QString& File, QString* Error) override;
     void SetAlbumCaption();
     QString AlbumDisplayName; // the album's name inside the library, else its full path
+    // The album file the window's captions name: the open album's since the
+    // last SetAlbumCaption (an export writes its copy first and names it once
+    // the copy is the open album).
+    QString AlbumCaptionFile;
     bool Album_PhotosPageLoaded = false;
     bool ChangedDuringShow = false;
     int32_t SelAfterShow = 0;

@@ -317,6 +317,7 @@ bool frmMain::OpenAlbum(const QString& FileName, bool IsNew)
 
 void frmMain::SetAlbumCaption()
 {
+    AlbumCaptionFile = Album.Album_FileName;
     AlbumDisplayName = DisplayNameOf(Album.Album_FileName);
     SetCaption(AlbumNameOf(Album.Album_FileName) + QStringLiteral(" - Tesmo Korvi"));
     SetEditBarItems(false, true);

@@ -724,6 +724,18 @@ void Form::Show(int modal, Form* owner)
         owner_ = owner;
         ApplyWindowFlags();
     }
+    // A modal window whose owner's window is not shown (the questions of a
+    // first start, asked before the main window appears) is a window of its
+    // own meanwhile: the task bar lists it, and a click there brings it
+    // back when another program's window came over it. As a dialog of the
+    // hidden owner it would have no entry, and only the window switcher
+    // would find it.
+    const bool alone = modal == vbModal && showInTaskbar_ && owner_ && owner_->window_ &&
+                       !owner_->window_->isVisible();
+    if (alone != standsAlone_) {
+        standsAlone_ = alone;
+        ApplyWindowFlags();
+    }
     if (!shownOnce_ && !placed_) {
         if (startUpPosition_ == vbStartUpOwner && owner_ && owner_->window_)
             CentreOnOwner();
@@ -1033,7 +1045,7 @@ void Form::ApplyWindowFlags()
     // keeps only such windows (and tool windows) above the window they
     // belong to, leaves them out of the task bar and minimises them with it.
     // The title bar keeps the buttons a plain window has.
-    if (owner_ && (flags & Qt::WindowType_Mask) == Qt::Window) {
+    if (owner_ && !standsAlone_ && (flags & Qt::WindowType_Mask) == Qt::Window) {
         if (!(flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint)))
             flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                      Qt::WindowCloseButtonHint;

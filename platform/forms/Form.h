@@ -226,6 +226,8 @@ private:
     bool topMost_ = false;
     bool noActivate_ = false;
     bool showInTaskbar_ = true;
+    // Shown modally while its owner's window is hidden: a window of its own.
+    bool standsAlone_ = false;
     bool fullScreen_ = false;
     bool dropMode_ = false;
     bool pressedInside_ = false;

@@ -3,7 +3,11 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QProgressDialog>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -42,9 +46,18 @@ bool WindowFileOps::ShowProgress(const QString& title, const QString& label, int
         progress_->setAutoClose(false);
         progress_->setAutoReset(false);
         progress_->setMinimumDuration(0);
+        // One width for the whole operation, whatever the names: the window
+        // and its "Abbrechen" stay where they are, a long name is shortened
+        // in its middle.
+        label_ = new QLabel(progress_.get());
+        label_->setTextFormat(Qt::PlainText);
+        progress_->setLabel(label_);
+        const QFontMetrics metrics(label_->font());
+        progress_->setFixedWidth(std::max(progress_->sizeHint().width(), metrics.averageCharWidth() * 50));
         progress_->show();
     }
-    progress_->setLabelText(label);
+    // The label's width follows the window's, which is laid out as it shows.
+    label_->setText(QFontMetrics(label_->font()).elidedText(label, Qt::ElideMiddle, label_->width()));
     progress_->setValue(permille);
     QCoreApplication::processEvents();
     return !progress_->wasCanceled();
@@ -52,6 +65,7 @@ bool WindowFileOps::ShowProgress(const QString& title, const QString& label, int
 
 void WindowFileOps::EndProgress()
 {
+    label_ = nullptr;
     progress_.reset();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class QLabel;
 class QProgressDialog;
 class QWidget;
 
@@ -35,6 +36,7 @@ public:
 private:
     QWidget* owner_;
     std::unique_ptr<QProgressDialog> progress_;
+    QLabel* label_ = nullptr; // the progress window's
 };
 
 // sys::FileOperation with its progress and questions in windows over owner.

@@ -4,7 +4,9 @@
 #include "QStringPrint.h"
 #include "core/AlbumDocument.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Trash.h"
+#include "shell/frmMain.h"
 #include "support/ButtonClick.h"
 #include "support/ControlClick.h"
 #include "support/NoFileManager.h"
@@ -235,9 +237,9 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
         Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, c.withViewer, false, false);
         const QStringList texts = Texts(dialogs);
         ASSERT_EQ(texts.size(), 2);
-        EXPECT_EQ(texts[1],
-                  QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Bild.2004.jpg\r\nkonnte nicht kopiert "
-                                 "werden. Möchten Sie mit den anderen Dateien fortfahren?"));
+        EXPECT_EQ(texts[1], QStringLiteral("Die Datei\r\n    ") + home_ +
+                                QStringLiteral("/Bilder/Bild.2004.jpg\r\nkonnte nicht kopiert "
+                                               "werden. Möchten Sie mit den anderen Dateien fortfahren?"));
         // The album is the library's again, changes and all.
         if (c.withViewer) {
             EXPECT_EQ(QDir(target_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -256,6 +258,59 @@ TEST_F(AlbumExport, StoppingAfterAFailedCopyBringsTheAlbumBack)
         EXPECT_EQ(Form().SelPage, 1);
         EXPECT_TRUE(Form().Enabled());
     }
+}
+
+// A photo that may not be read is named in the question where it lies, the
+// file the user can look for; "Ja" goes on with the others.
+TEST_F(AlbumExport, TheGoOnQuestionNamesAnUnreadablePhotoWhereItLies)
+{
+    MakeUrlaub();
+    const QString unreadable = home_ + QStringLiteral("/Bilder/Bild.2004.jpg");
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK).Answer(forms::vbYes); // the shell's error, then: go on
+    forms::ScopedDialogHandler scope(dialogs);
+    {
+        const testsupport::PermissionsBind bind; // the rights bind also the superuser
+        Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, false, false, false, false);
+    }
+    const QStringList texts = Texts(dialogs);
+    ASSERT_EQ(texts.size(), 2) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts[1], QStringLiteral("Die Datei\r\n    ") + unreadable +
+                            QStringLiteral("\r\nkonnte nicht kopiert werden. Möchten Sie mit den anderen "
+                                           "Dateien fortfahren?"));
+    EXPECT_EQ(Form().Album.Album_FileName, target_ + QStringLiteral("/Urlaub.kvb"));
+    EXPECT_EQ(Read(target_ + QStringLiteral("/Urlaub_Photos/Film.mpg")), QByteArray("film"));
+}
+
+// The path bar names the album that is open: while an export writes the
+// copy, the album exported; once the export is done, the copy.
+TEST_F(AlbumExport, ThePathBarNamesTheCopyOnlyOnceTheExportIsDone)
+{
+    const QString file = MakeUrlaub();
+    Form().SetAlbumCaption();
+    const frmMain& main = forms::Instance<frmMain>();
+    const QString before = main.AlbEditBarCaption();
+    ASSERT_EQ(before, QStringLiteral("Album: Meine Alben/Urlaub"));
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
+    forms::ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scope(dialogs);
+    // The viewer's files follow the copy's album file.
+    QStringList whileCopying;
+    sys::detail::CopiedBlockForTesting = [&](const QString& target) {
+        if (target.contains(QStringLiteral("sysfiles")))
+            whileCopying << main.AlbEditBarCaption();
+    };
+    Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, false, true, false, false);
+    sys::detail::CopiedBlockForTesting = nullptr;
+    ASSERT_FALSE(whileCopying.isEmpty());
+    EXPECT_EQ(whileCopying, QStringList(whileCopying.size(), before));
+
+    // A rebuilt copy without the viewer stays open: the bar names it.
+    ASSERT_TRUE(Form().OpenAlbum(file, false));
+    Form().ExportAlbumTo(target_, QStringLiteral("Kopie"), true, false, false, false, false);
+    EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+    EXPECT_EQ(main.AlbEditBarCaption(), QStringLiteral("Album: ") + target_ + QStringLiteral("/Kopie.kvb"));
 }
 
 // A viewer album that lacks a part would not play where it goes: the
@@ -567,10 +622,12 @@ TEST_F(AlbumExport, OnlyRegularFilesAreCopiedIntoTheViewerAlbum)
     forms::ScopedDialogHandler scope(dialogs);
     Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, false, true, false, false);
     EXPECT_EQ(Texts(dialogs),
-              (QStringList{QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Alben\r\nkonnte nicht kopiert "
-                                          "werden. Möchten Sie mit den anderen Dateien fortfahren?"),
-                           QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/Ordner\r\nkonnte nicht kopiert "
-                                          "werden. Möchten Sie mit den anderen Dateien fortfahren?")}));
+              (QStringList{QStringLiteral("Die Datei\r\n    ") + home_ +
+                               QStringLiteral("/Musik/Alben\r\nkonnte nicht kopiert "
+                                              "werden. Möchten Sie mit den anderen Dateien fortfahren?"),
+                           QStringLiteral("Die Datei\r\n    ") + home_ +
+                               QStringLiteral("/Bilder/Ordner\r\nkonnte nicht kopiert "
+                                              "werden. Möchten Sie mit den anderen Dateien fortfahren?")}));
     EXPECT_EQ(FilesBelow(target_ + QStringLiteral("/Urlaub_Photos")), QStringList{QStringLiteral("gut.jpg")});
 }
 

@@ -575,9 +575,9 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
         std::vector<int32_t> answers;
         QString lastText; // the last question or message
     };
-    const QString goOn =
-        QStringLiteral("Die Datei\r\n    <AlbumPhotosPath>/gross.jpg\r\nkonnte nicht kopiert "
-                       "werden. Möchten Sie mit den anderen Dateien fortfahren?");
+    const QString goOn = QStringLiteral("Die Datei\r\n    ") + shelf_ +
+                         QStringLiteral("/Reise_Photos/gross.jpg\r\nkonnte nicht kopiert "
+                                        "werden. Möchten Sie mit den anderen Dateien fortfahren?");
     const QString noRuntime =
         QStringLiteral("Die Laufzeitdateien des Viewers konnten nicht an den Zielort kopiert werden.");
     const Case cases[] = {

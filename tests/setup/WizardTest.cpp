@@ -315,6 +315,15 @@ TEST_F(Wizard, TheParallelRoadKeepsEachVersionInAFolderOfItsOwn)
               "tun möchten.");
     dialogs.Answer(forms::vbYes);
     Click(maintenance.Command4);
+    // The settings stay for the version that stays, and the question says so.
+    const QStringList asked = Messages().filter(QRegularExpression("^Sind Sie sicher"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front(),
+              "Sind Sie sicher, dass Sie das Programm deinstallieren möchten? Dieser Vorgang kann nicht "
+              "rückgängig gemacht werden. Wenn Sie das Programm wieder verwenden möchten, müssen Sie es erneut "
+              "installieren. Ihre Einstellungen gehen dabei jedoch verloren. Solange Mein Album (Version 3.1) "
+              "installiert ist, bleiben sie für diese Version erhalten.\r\n\r\nMöchten Sie das Programm "
+              "dennoch deinstallieren?");
     Click(Page<frmFinished>().cmdNext);
     EXPECT_FALSE(QFileInfo::exists(app));
     EXPECT_EQ(Tree(own), (QStringList{"album.dat", "korvo"}));
@@ -480,7 +489,12 @@ TEST_F(Wizard, CompleteUninstallLeavesNothingBehind)
     EXPECT_EQ(modSetup::CurPage, &page);
     Click(page.Command4);
     ASSERT_EQ(Messages().size(), 2);
-    EXPECT_TRUE(Messages()[0].startsWith("Sind Sie sicher, dass Sie das Programm deinstallieren möchten?"));
+    // The only version installed: the settings go with it.
+    EXPECT_EQ(Messages()[0],
+              "Sind Sie sicher, dass Sie das Programm deinstallieren möchten? Dieser Vorgang kann nicht "
+              "rückgängig gemacht werden. Wenn Sie das Programm wieder verwenden möchten, müssen Sie es erneut "
+              "installieren. Ihre Einstellungen gehen dabei jedoch verloren.\r\n\r\nMöchten Sie das "
+              "Programm dennoch deinstallieren?");
     EXPECT_EQ(dialogs.Calls()[0].defaultIndex, 1);
 
     auto& finished = Page<frmFinished>();

@@ -122,7 +122,7 @@ TEST_F(EditBar, AlbumNameShowsTheLibraryAsMeineAlbenAndOtherAlbumsByTheirPath)
         {"C:\\Alben\\Alt.kvb", "C:\\Alben\\Alt.kvb", "Album: C:\\Alben\\Alt.kvb"},
     };
     for (const Case& c : cases) {
-        M().Album.Album_FileName = QString::fromUtf8(c.fileName);
+        M().AlbumCaptionFile = QString::fromUtf8(c.fileName);
         M().AlbumDisplayName = QString::fromUtf8(c.displayName);
         EXPECT_EQ(M().AlbEditBarCaption(), QString::fromUtf8(c.expected)) << c.fileName;
     }

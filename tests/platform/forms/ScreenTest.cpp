@@ -290,6 +290,39 @@ TEST(Form, OwnedPlainWindowIsItsOwnersDialogWindow)
     }
 }
 
+// A modal dialog asked while its owner's window is not shown yet (the
+// questions of a first start) is a plain window of its own, which a task bar
+// lists; shown modally for its owner once that is on the screen, it is the
+// owner's dialog again.
+TEST(Form, AModalDialogOfAHiddenOwnerIsAWindowOfItsOwn)
+{
+    Form owner;
+    Form dialog;
+    owner.Load();
+    dialog.Load();
+    dialog.SetBorderStyle(vbFixedDialog);
+    dialog.SetCaption(QStringLiteral("Willkommen"));
+    for (const bool ownerShown : {false, true}) {
+        SCOPED_TRACE(ownerShown);
+        if (ownerShown)
+            owner.Show();
+        Qt::WindowType type = Qt::Widget;
+        QTimer::singleShot(0, [&] {
+            type = dialog.Widget()->windowType();
+            dialog.Hide();
+        });
+        dialog.Show(vbModal, &owner);
+        EXPECT_EQ(type, ownerShown ? Qt::Dialog : Qt::Window);
+    }
+    // Shown without waiting, for an owner still hidden (a tool before its
+    // view), it stays the owner's dialog.
+    owner.Hide();
+    dialog.Show(vbModeless, &owner);
+    EXPECT_EQ(dialog.Widget()->windowType(), Qt::Dialog);
+    dialog.Unload();
+    owner.Unload();
+}
+
 // Every window is named to the window system (a task bar, a window list):
 // by its caption, or with the program's title where the form has none (a
 // borderless window, a tool window without a title bar), never with the

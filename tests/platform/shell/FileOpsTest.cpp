@@ -5,8 +5,12 @@
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/Trash.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -129,6 +133,58 @@ TEST_F(FileOps, AFolderCopyLetsTheWindowsThreadRunFromItsStart)
     EXPECT_TRUE(copied.Ok());
     EXPECT_EQ(Read(dst + "/Fotos/19.jpg"), "JPEG");
     EXPECT_GT(beatsWhileCopying, 0) << "the window's thread stood still while the copy began";
+}
+
+// A copy long enough for its progress window, of photos with short names
+// and with names longer than the window: the window keeps its width and its
+// "Abbrechen" its place from the first name to the last; a long name is
+// shortened to fit.
+TEST_F(FileOps, TheProgressWindowKeepsItsPlaceWhateverTheNames)
+{
+    const QString longName = QStringLiteral("Urlaub am Gardasee mit der ganzen Familie und den Nachbarn, "
+                                            "Sonnenuntergang über dem Wasser vom Balkon aus");
+    QStringList sources;
+    for (int i = 0; i < 12; ++i) {
+        const QString name =
+            i % 2 ? QStringLiteral("%1 %2.jpg").arg(longName).arg(i) : QStringLiteral("%1.jpg").arg(i);
+        Write(src + u'/' + name, "JPEG");
+        sources << src + u'/' + name;
+    }
+    struct Seen {
+        QString label;
+        QPoint cancel;
+        int width;
+    };
+    std::vector<Seen> seen;
+    detail::CopiedBlockForTesting = [&](const QString&) {
+        QThread::msleep(150); // a slow stick: the progress shows after a second
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (!progress || !progress->isVisible())
+                continue;
+            const auto labels = progress->findChildren<QLabel*>();
+            const auto buttons = progress->findChildren<QPushButton*>();
+            ASSERT_EQ(labels.size(), 1);
+            ASSERT_EQ(buttons.size(), 1);
+            EXPECT_EQ(buttons[0]->text(), QStringLiteral("Abbrechen"));
+            EXPECT_LE(labels[0]->sizeHint().width(), labels[0]->width()) << labels[0]->text().toStdString();
+            seen.push_back({labels[0]->text(), buttons[0]->mapToGlobal(QPoint(0, 0)), progress->width()});
+        }
+    };
+    const FileOpResult copied = CopyFiles(sources, dst, 0);
+    detail::CopiedBlockForTesting = nullptr;
+
+    EXPECT_TRUE(copied.Ok());
+    ASSERT_GE(seen.size(), 2u);
+    bool shortSeen = false, longSeen = false;
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.label.toStdString());
+        shortSeen = shortSeen || !s.label.contains(QStringLiteral("Urlaub"));
+        longSeen = longSeen || s.label.contains(QStringLiteral("Urlaub"));
+        EXPECT_EQ(s.cancel, seen.front().cancel);
+        EXPECT_EQ(s.width, seen.front().width);
+    }
+    EXPECT_TRUE(shortSeen && longSeen) << "the copy showed names of one length only";
 }
 
 TEST_F(FileOps, CopyKeepsTimeAndNeverRunsIntoItself)
