@@ -457,6 +457,13 @@ private:
 
     // Applies step and returns its inverse (see UndoRedo).
     std::shared_ptr<CUndoStep> ApplyStep(const std::shared_ptr<CUndoStep>& step);
+    // Apply the run of entries of step that ends at entry last and takes
+    // items out (inserted items, files moved in), or puts removed items back,
+    // entry by entry from the last, as slot by slot would, but with each item
+    // moved once; the inverse entries go to inverse. Return the entry before
+    // the run.
+    int32_t TakeOutItems(const CUndoStep& step, int32_t last, CUndoStep& inverse, bool& movedFilesChanged);
+    int32_t PutBackItems(const CUndoStep& step, int32_t last, CUndoStep& inverse, bool keepThumbnails);
 
     std::vector<std::shared_ptr<CPhoto>> photos_{std::make_shared<CPhoto>()};
     CUndoList undoList_;

@@ -2,25 +2,40 @@
 
 #include "core/CStringStack.h"
 
+#include <algorithm>
+
 void CUndoList::SetCount(int32_t value)
 {
-    const int32_t oldCapacity = capacity_;
-    stringstack_detail::ApplyCount(steps_, capacity_, count_, value, SizeStep);
-    if (capacity_ != oldCapacity)
-        steps_.shrink_to_fit();
+    if (value < 0)
+        value = 0;
+    const int32_t capacity = stringstack_detail::CapacityFor(value, SizeStep);
+    if (capacity != capacity_)
+        Resize(capacity, value == 0);
     // Slots that were left behind by a smaller count hold nothing.
-    for (size_t i = size_t(count_) + 1; i < steps_.size(); ++i)
-        steps_[i].reset();
+    for (int32_t i = value + 1; i <= capacity_; ++i)
+        steps_[size_t(i)].reset();
+    count_ = value;
+}
+
+void CUndoList::Resize(int32_t capacity, bool release)
+{
+    // As for the entries of a step: the memory at least doubles when it must
+    // grow and shrinks only when released.
+    const size_t size = size_t(capacity) + 1;
+    if (size > steps_.capacity())
+        steps_.reserve(std::max(size, 2 * steps_.capacity()));
+    steps_.resize(size);
+    if (release)
+        steps_.shrink_to_fit();
+    capacity_ = capacity;
 }
 
 void CUndoList::Finish()
 {
-    steps_.resize(size_t(count_) + 1);
-    steps_.shrink_to_fit();
-    capacity_ = count_;
+    Resize(count_, true);
 }
 
-std::shared_ptr<CUndoStep> CUndoList::Item(int32_t index) const
+const std::shared_ptr<CUndoStep>& CUndoList::Item(int32_t index) const
 {
     stringstack_detail::CheckSlot(index, capacity_);
     return steps_[size_t(index)];

@@ -1,6 +1,7 @@
 #pragma once
 // The undo or the redo history: steps indexed from 1 to Count, the newest
-// last. The storage grows in chunks of SizeStep.
+// last. The capacity grows in chunks of SizeStep; the memory behind it grows
+// by doubling and is given back when the list is emptied or finished.
 
 #include "core/CUndoStep.h"
 
@@ -21,7 +22,7 @@ public:
 
     // The step at 1-based index (any slot 0 .. capacity; another index throws
     // std::out_of_range). Empty slots give null.
-    std::shared_ptr<CUndoStep> Item(int32_t index) const;
+    const std::shared_ptr<CUndoStep>& Item(int32_t index) const;
     void SetItem(int32_t index, std::shared_ptr<CUndoStep> step);
 
     // Appends a step and returns its index.
@@ -36,6 +37,9 @@ public:
     int32_t Capacity() const { return capacity_; }
 
 private:
+    // Sets the capacity; Release gives back the memory beyond it.
+    void Resize(int32_t capacity, bool Release);
+
     std::vector<std::shared_ptr<CUndoStep>> steps_ = std::vector<std::shared_ptr<CUndoStep>>(1);
     int32_t count_ = 0;
     int32_t capacity_ = 0;

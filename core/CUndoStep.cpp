@@ -2,6 +2,8 @@
 
 #include "core/CStringStack.h"
 
+#include <algorithm>
+
 void CUndoStep::SetCount(int32_t value)
 {
     if (value < 0)
@@ -9,14 +11,21 @@ void CUndoStep::SetCount(int32_t value)
     // Most steps hold one entry: the first one gets exactly one slot.
     const int32_t capacity = count_ == 0 && value == 1 ? 1 : stringstack_detail::CapacityFor(value, SizeStep);
     if (capacity != capacity_)
-        Resize(capacity);
+        Resize(capacity, value == 0);
     count_ = value;
 }
 
-void CUndoStep::Resize(int32_t capacity)
+void CUndoStep::Resize(int32_t capacity, bool release)
 {
-    entries_.resize(size_t(capacity) + 1);
-    entries_.shrink_to_fit();
+    // The memory behind the slots at least doubles when it must grow, so that
+    // recording many entries moves them only a few times; it shrinks only
+    // when released. Slots beyond the capacity hold nothing either way.
+    const size_t size = size_t(capacity) + 1;
+    if (size > entries_.capacity())
+        entries_.reserve(std::max(size, 2 * entries_.capacity()));
+    entries_.resize(size);
+    if (release)
+        entries_.shrink_to_fit();
     capacity_ = capacity;
 }
 
@@ -93,5 +102,5 @@ void CUndoStep::AddProperties(int32_t Item, const CPhoto& Photo, std::initialize
 
 void CUndoStep::Finish()
 {
-    Resize(count_);
+    Resize(count_, true);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One step of the undo history: a list of entries, each saying how to bring
 // back the state before a change. Entries are indexed from 1 to Count; the
-// storage grows in chunks of SizeStep, except that a step with a single entry
-// holds storage for exactly that one.
+// capacity grows in chunks of SizeStep, except that a step with a single entry
+// holds storage for exactly that one. The memory behind it grows by doubling
+// and is given back when the step is emptied or finished.
 
 #include "core/PhotoProperties.h"
 
@@ -69,7 +70,8 @@ private:
     };
     const Entry& At(int32_t index) const;
     Entry& At(int32_t index);
-    void Resize(int32_t capacity);
+    // Sets the capacity; Release gives back the memory beyond it.
+    void Resize(int32_t capacity, bool Release);
 
     std::vector<Entry> entries_ = std::vector<Entry>(1); // slot 0 unused
     int32_t count_ = 0;

@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -616,6 +617,75 @@ TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
         shelltest::EditorAlbum().UndoRedo(true);
         EXPECT_EQ(Files(), before) << "every item is back at its old place";
     }
+}
+
+// The longest time in seconds the window's thread is held while work runs,
+// watched by a timer of a millisecond, as the benchmarks watch it.
+double LongestBlock(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed(), longest = 0;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    watch.start();
+    last = clock.nsecsElapsed();
+    work();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return double(longest) * 1e-9;
+}
+
+// "Alle markieren", "Entfernen" and "Rückgängig" on a big album hold the
+// window in proportion to its size: ten times the items, about ten times the
+// longest wait (recording the removal and undoing it must not grow with the
+// square of the items).
+TEST_F(PhotoCommands, RemovingEveryItemOfABigAlbumAndUndoingItHoldTheWindowInProportion)
+{
+    // The edit bar's button lights up at once.
+    M().AlbEditBar.DoAnimate = false;
+    AlbumDocument& album = shelltest::EditorAlbum();
+    const auto removeAllAndUndo = [&](int items) {
+        album.ClearPhotos();
+        for (int i = 1; i <= items; ++i) {
+            auto page = std::make_shared<CPhoto>();
+            page->Caption = QString::number(i);
+            album.AppendPhoto(page);
+        }
+        M().Album_PhotosPageLoaded = false;
+        M().Album.Album_MarkedPhoto = 0;
+        M().Album.SelectedCount = 0;
+        M().PhotoList().SelectionAnchor = 0;
+        M().SetRegisterPage(1);
+        album.ClearUndoHistory();
+        const std::vector<std::shared_ptr<CPhoto>> before = album.Photos();
+        int32_t left = -1, undo = 0;
+        const double block = LongestBlock([&] {
+            Menus().mnuSelAll.Click();
+            Menus().mnuPhotoDelete.Click();
+            left = album.PhotosUpperBound();
+            undo = testsupport::BarObjectWithAction(M().AlbEditBar, QStringLiteral("Undo"));
+            testsupport::ClickBarObject(M().AlbEditBar, undo);
+        });
+        EXPECT_EQ(left, 0) << items;
+        EXPECT_GT(undo, 0);
+        EXPECT_TRUE(album.Photos() == before) << items << ": every item is back in its place";
+        EXPECT_EQ(M().Album.SelectedCount, items);
+        return block;
+    };
+    constexpr int kSmall = 5000, kLarge = 50000;
+    double small = 1e9, large = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        small = std::min(small, removeAllAndUndo(kSmall));
+        large = std::min(large, removeAllAndUndo(kLarge));
+    }
+    EXPECT_LE(large / small, 20.0) << small << " s for " << kSmall << " items, " << large << " s for "
+                                   << kLarge;
 }
 
 TEST_F(PhotoCommands, RemovingFromTheBarsAndTheMenuNeedsASelection)

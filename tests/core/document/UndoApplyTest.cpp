@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -251,6 +253,291 @@ TEST_F(UndoApply, UnknownEntryKindsAreSkipped)
     Album().UndoRedo(true);
     EXPECT_EQ(At(1).Caption, "x");
     EXPECT_EQ(Album().RedoSteps().Item(1)->Count(), 1);
+}
+
+// ------------------------------------------------------------ items taken out and put back
+
+// Steps that take items out and put items back, applied as undo and then as
+// redo, leave the album exactly as applying their entries one at a time,
+// slot by slot, does: the order, each item's selection and thumbnail, and
+// the inverse step.
+class UndoItemRuns : public UndoAlbumFixture {
+protected:
+    // An entry: a property entry (1) writes the comment "c<entry>"; an
+    // entry putting an item back (6) holds the object captioned held, none
+    // for "", a null object for "null".
+    struct Spec {
+        int32_t action;
+        int32_t item;
+        QString held;
+    };
+
+    // The items and every object a step may hold, by caption.
+    struct World {
+        std::vector<std::shared_ptr<CPhoto>> photos;
+        std::map<QString, std::shared_ptr<CPhoto>> objects;
+        int32_t marked = 0;
+    };
+
+    // Objects "h1" .. "h6" held by steps, outside the album.
+    static void AddHeld(World& world)
+    {
+        for (int i = 1; i <= 6; ++i) {
+            auto photo = std::make_shared<CPhoto>();
+            photo->Caption = QStringLiteral("h%1").arg(i);
+            photo->ThumbNailIndex = 7;
+            world.objects[photo->Caption] = photo;
+        }
+    }
+
+    static std::shared_ptr<CUndoStep> MakeStep(const std::vector<Spec>& specs, World& world, bool keep)
+    {
+        auto step = std::make_shared<CUndoStep>();
+        for (size_t e = 0; e < specs.size(); ++e) {
+            const Spec& s = specs[e];
+            if (s.action == CUndoStep::PropertyChanged)
+                step->AddItem(s.action, s.item, QStringLiteral("Comment"), QStringLiteral("c%1").arg(e + 1));
+            else if (s.action == CUndoStep::ItemRemoved && s.held == QLatin1String("null"))
+                step->AddItem(s.action, s.item, QString(), std::shared_ptr<CPhoto>());
+            else if (s.action == CUndoStep::ItemRemoved && !s.held.isEmpty())
+                step->AddItem(s.action, s.item, QString(), world.objects.at(s.held));
+            else
+                step->AddItem(s.action, s.item, QString());
+        }
+        step->Special = keep ? CUndoStep::SpecialMoveStep : 0;
+        return step;
+    }
+
+    // The entries of a step as text: "action/item/comment or caption".
+    static QStringList Describe(const CUndoStep& step)
+    {
+        QStringList out;
+        for (int32_t e = 1; e <= step.Count(); ++e) {
+            QString value;
+            if (const auto* t = std::get_if<QString>(&step.Value(e)))
+                value = *t;
+            else if (const auto* p = std::get_if<std::shared_ptr<CPhoto>>(&step.Value(e)))
+                value = *p ? (*p)->Caption : QStringLiteral("null");
+            out << QStringLiteral("%1/%2/%3").arg(step.Action(e)).arg(step.Item(e)).arg(value);
+        }
+        return out;
+    }
+
+    // Every object as "caption:selected:thumbnail:comment", and the order.
+    static QString State(const World& world)
+    {
+        QStringList order;
+        for (size_t i = 1; i < world.photos.size(); ++i)
+            order << (world.photos[i] ? world.photos[i]->Caption : QStringLiteral("-"));
+        QStringList objects;
+        for (const auto& [caption, photo] : world.objects)
+            objects << QStringLiteral("%1:%2:%3:%4")
+                           .arg(caption)
+                           .arg(photo->Selected)
+                           .arg(photo->ThumbNailIndex)
+                           .arg(photo->Comment);
+        return order.join(QLatin1Char(',')) + QStringLiteral(" | ") + objects.join(QLatin1Char(' '));
+    }
+
+    // The entries of step applied one at a time from the last, each item
+    // taken out or put back slot by slot; the inverse entries in the order
+    // they are made.
+    static std::shared_ptr<CUndoStep> OneByOne(World& world, const CUndoStep& step)
+    {
+        auto& photos = world.photos;
+        auto inverse = std::make_shared<CUndoStep>();
+        const bool keep = (step.Special & CUndoStep::SpecialMoveStep) != 0;
+        inverse->Special = keep ? step.Special : 0;
+        for (size_t i = 1; i < photos.size(); ++i)
+            photos[i]->Selected = false;
+        for (int32_t e = step.Count(); e >= 1; --e) {
+            const int32_t item = step.Item(e);
+            const int32_t ub = int32_t(photos.size()) - 1;
+            const bool isItem = item >= 1 && item <= ub && photos[size_t(item)];
+            switch (step.Action(e)) {
+            case CUndoStep::PropertyChanged:
+                if (isItem) {
+                    CPhoto& p = *photos[size_t(item)];
+                    inverse->AddItem(1, item, QStringLiteral("Comment"), p.Comment);
+                    p.Comment = std::get<QString>(step.Value(e));
+                    p.Selected = true;
+                }
+                break;
+            case CUndoStep::ItemInserted:
+                if (isItem) {
+                    inverse->AddItem(6, item, QString(), photos[size_t(item)]);
+                    photos.erase(photos.begin() + item);
+                }
+                break;
+            case CUndoStep::ItemRemoved: {
+                const auto* held = std::get_if<std::shared_ptr<CPhoto>>(&step.Value(e));
+                if (held && *held && item >= 1 && item <= ub + 1) {
+                    inverse->AddItem(5, item, QString());
+                    if (world.marked >= 1 && world.marked <= ub) {
+                        photos[size_t(world.marked)]->Selected = false;
+                        world.marked = 0;
+                    }
+                    photos.insert(photos.begin() + item, *held);
+                    if (!keep)
+                        (*held)->ThumbNailIndex = 0;
+                    (*held)->Selected = true;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return inverse;
+    }
+
+    // The album of n items and the model's world of the same objects.
+    void Compare(int n, int32_t marked, const std::vector<Spec>& specs, bool keep)
+    {
+        MakeAlbum(n);
+        World album;
+        album.photos = Photos();
+        for (size_t i = 1; i < album.photos.size(); ++i)
+            album.objects[album.photos[i]->Caption] = album.photos[i];
+        AddHeld(album);
+        World model;
+        model.photos.push_back(std::make_shared<CPhoto>());
+        for (int i = 1; i <= n; ++i) {
+            auto photo = std::make_shared<CPhoto>();
+            photo->Caption = QString::number(i);
+            photo->ThumbNailIndex = i * 10;
+            model.photos.push_back(photo);
+            model.objects[photo->Caption] = photo;
+        }
+        AddHeld(model);
+        model.marked = marked;
+
+        Album().PushUndoStep(MakeStep(specs, album, keep));
+        Album().Album_MarkedPhoto = marked;
+        auto inverse = OneByOne(model, *MakeStep(specs, model, keep));
+        Album().UndoRedo(true);
+        album.photos = Photos();
+        ASSERT_EQ(State(album).toStdString(), State(model).toStdString()) << "undo";
+        ASSERT_EQ(Album().RedoSteps().Count(), 1);
+        ASSERT_EQ(Describe(*Album().RedoSteps().Item(1)).join(" ").toStdString(),
+                  Describe(*inverse).join(" ").toStdString())
+            << "undo";
+        EXPECT_EQ(Album().RedoSteps().Item(1)->Special, inverse->Special);
+
+        // The redo applies the inverse: a step of the other shape.
+        model.marked = Album().Album_MarkedPhoto;
+        const auto again = OneByOne(model, *inverse);
+        Album().UndoRedo(false);
+        album.photos = Photos();
+        ASSERT_EQ(State(album).toStdString(), State(model).toStdString()) << "redo";
+        ASSERT_EQ(Describe(*Album().UndoSteps().Item(1)).join(" ").toStdString(),
+                  Describe(*again).join(" ").toStdString())
+            << "redo";
+    }
+};
+
+TEST_F(UndoItemRuns, StepsOfEveryShapeEndAsSlotBySlot)
+{
+    struct Case {
+        const char* what;
+        int items;
+        int32_t marked;
+        std::vector<Spec> specs;
+        bool keep;
+    };
+    const Case cases[] = {
+        {"all removed: put back from the first",
+         0,
+         0,
+         {{6, 6, "h6"}, {6, 5, "h5"}, {6, 4, "h4"}, {6, 3, "h3"}, {6, 2, "h2"}, {6, 1, "h1"}},
+         false},
+        {"copies dropped at the front taken out", 8, 0, {{5, 1, ""}, {5, 2, ""}, {5, 3, ""}}, false},
+        {"copies dropped at the end taken out", 8, 0, {{5, 6, ""}, {5, 7, ""}, {5, 8, ""}}, false},
+        {"scattered, recorded from the highest",
+         4,
+         2,
+         {{6, 8, "h4"}, {6, 6, "h3"}, {6, 3, "h2"}, {6, 1, "h1"}},
+         false},
+        {"scattered, recorded from the lowest", 6, 0, {{6, 1, "h1"}, {6, 3, "h2"}, {6, 5, "h3"}}, false},
+        {"scattered taken out", 9, 0, {{5, 2, ""}, {5, 7, ""}, {5, 4, ""}, {5, 4, ""}}, false},
+        {"the same index again and again",
+         5,
+         0,
+         {{6, 2, "h1"}, {6, 2, "h2"}, {6, 2, "h3"}, {5, 2, ""}},
+         false},
+        {"the same object twice", 3, 0, {{6, 1, "h1"}, {6, 3, "h1"}}, false},
+        {"entries that name no item are skipped",
+         3,
+         0,
+         {{5, 0, ""},
+          {5, 9, ""},
+          {6, 0, "h1"},
+          {6, 9, "h2"},
+          {6, 2, ""},
+          {6, 2, "null"},
+          {6, 4, "h3"},
+          {5, 3, ""}},
+         false},
+        {"a move of the selection back, thumbnails kept",
+         5,
+         0,
+         {{6, 3, "3"}, {6, 2, "2"}, {5, 4, ""}, {5, 5, ""}},
+         true},
+        {"the current item loses its selection when a slot opens",
+         5,
+         3,
+         {{6, 2, "h1"}, {1, 3, ""}, {5, 5, ""}},
+         false},
+        {"a current item past the end: the last item once the items reach it",
+         3,
+         5,
+         {{6, 4, "h1"}, {6, 4, "h2"}, {6, 4, "h3"}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Compare(c.items, c.marked, c.specs, c.keep);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(UndoItemRuns, RandomStepsEndAsSlotBySlot)
+{
+    std::mt19937 random(106);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 300; ++round) {
+        const int items = below(12);
+        std::vector<Spec> specs;
+        int ub = items;
+        const int entries = 1 + below(14);
+        for (int e = 0; e < entries; ++e) {
+            const int kind = below(10);
+            Spec s{CUndoStep::ItemInserted, below(ub + 3), QString()};
+            if (kind < 2) {
+                s.action = CUndoStep::PropertyChanged;
+            } else if (kind < 6) {
+                s.action = CUndoStep::ItemRemoved;
+                // Mostly an object outside the album, else one of its items,
+                // no value or a null object.
+                const int held = below(9);
+                if (held < 6)
+                    s.held = QStringLiteral("h%1").arg(held + 1);
+                else if (held == 6 && items > 0)
+                    s.held = QString::number(1 + below(items));
+                else if (held == 7)
+                    s.held = QStringLiteral("null");
+                ++ub;
+            } else {
+                ub = std::max(0, ub - 1);
+            }
+            specs.push_back(s);
+        }
+        SCOPED_TRACE(round);
+        Compare(items, below(items + 2), specs, below(2) == 1);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // An item whose file was moved into the photos folder; undo copies the file

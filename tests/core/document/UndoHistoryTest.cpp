@@ -44,6 +44,60 @@ TEST(UndoStep, StorageGrowsFromOneSlotToChunks)
     EXPECT_EQ(step.Capacity(), 1);
 }
 
+// Recording many entries, or filing many steps, moves what is held to new
+// memory only a few times (in chunks of ten it moved at every tenth, so a
+// step of n entries cost n * n / 20 entry copies), while the capacity still
+// follows the chunks and is given back when emptied or finished.
+TEST(UndoStep, ManyEntriesMoveToNewMemoryOnlyAFewTimes)
+{
+    constexpr int kEntries = 20000;
+    CUndoStep step;
+    step.AddItem(CUndoStep::ItemRemoved, 1, QString(), 1);
+    const PropValue* first = &step.Value(1);
+    int moves = 0;
+    for (int i = 2; i <= kEntries; ++i) {
+        step.AddItem(CUndoStep::ItemRemoved, i, QString(), i);
+        if (&step.Value(1) != first) {
+            ++moves;
+            first = &step.Value(1);
+        }
+    }
+    EXPECT_LE(moves, 40);
+    EXPECT_EQ(step.Count(), kEntries);
+    EXPECT_EQ(step.Capacity(), kEntries);
+    step.AddItem(CUndoStep::ItemRemoved, 7, QString());
+    EXPECT_EQ(step.Capacity(), kEntries + 10);
+    EXPECT_EQ(std::get<int32_t>(step.Value(kEntries)), kEntries);
+
+    // A smaller count lets go of what the slots beyond the capacity held.
+    auto photo = std::make_shared<CPhoto>();
+    step.SetValue(kEntries - 5, photo);
+    step.SetCount(kEntries - 25);
+    EXPECT_EQ(step.Capacity(), kEntries - 20);
+    EXPECT_EQ(photo.use_count(), 1);
+    EXPECT_THROW(step.Action(kEntries - 19), std::out_of_range);
+    step.Finish();
+    EXPECT_EQ(step.Capacity(), kEntries - 25);
+
+    CUndoList list;
+    list.AddStep(std::make_shared<CUndoStep>());
+    const std::shared_ptr<CUndoStep>* oldest = &list.Item(1);
+    moves = 0;
+    for (int i = 2; i <= kEntries; ++i) {
+        list.AddStep(nullptr);
+        if (&list.Item(1) != oldest) {
+            ++moves;
+            oldest = &list.Item(1);
+        }
+    }
+    EXPECT_LE(moves, 40);
+    EXPECT_EQ(list.Capacity(), kEntries);
+    list.RemoveLastStep();
+    EXPECT_EQ(list.Capacity(), kEntries);
+    list.Finish();
+    EXPECT_EQ(list.Capacity(), kEntries - 1);
+}
+
 TEST(UndoStep, ObjectsAreHeldByReference)
 {
     CUndoStep step;
