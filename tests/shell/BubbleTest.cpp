@@ -8,6 +8,7 @@
 #include "editing/PhotoListPage.h"
 #include "editing/QzVidView.h"
 #include "library/LibraryPage.h"
+#include "library/frmEditShelves.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
@@ -19,11 +20,14 @@
 #include "shell/modKorviHelp.h"
 #include "shell/modKorviStart.h"
 #include "support/BarMouse.h"
+#include "support/ButtonClick.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
+#include "support/TestHome.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -480,6 +484,50 @@ TEST_F(BubbleWindow, MissingSkinStillShowsTheBubble)
     b.Init(host_.get(), 2, 400, 300, QStringLiteral("Ohne Haut"), QStringLiteral("Text"), 0);
     EXPECT_TRUE(b.Visible());
     EXPECT_EQ(b.Left(), 100 + 400 - 250);
+}
+
+// The bubbles of "Regale verwalten" go with it: closed by "Schließen" with
+// its bubbles up, they close too; closed by the window system while they
+// still come up one after the other, the ones up close and the rest never
+// come. Once the window is gone, none holds on to it.
+TEST_F(BubbleTestBase, TheShelfManagementsBubblesGoWithIt)
+{
+    modKorvi::CfgLibraryPath = testsupport::HomeDir() + QStringLiteral("/Alben");
+    ASSERT_TRUE(QDir().mkpath(modKorvi::CfgLibraryPath));
+    for (const bool whileComing : {false, true}) {
+        SCOPED_TRACE(whileComing ? "closed while its bubbles come up" : "closed with its bubbles up");
+        frmEditShelves& w = forms::Instance<frmEditShelves>();
+        w.Show();
+        forms::DoEvents();
+        // Those it shows on its own the first time are closed; its bubble
+        // button brings them all back.
+        shelltest::UnloadHelpBubbles();
+        const int32_t before = modKorvi::OpenBubbleCount;
+        int reveals = 0;
+        modFadeInCircularly::FrameObserver = [&](int32_t r, double) {
+            if (r == 20 && ++reveals == 2 && whileComing)
+                w.AskToClose();
+        };
+        testsupport::ClickButton(w.btnBubbles);
+        modFadeInCircularly::FrameObserver = nullptr;
+        if (whileComing) {
+            EXPECT_EQ(reveals, 2) << "a bubble came up after its window had gone";
+        } else {
+            EXPECT_EQ(reveals, 3);
+            EXPECT_EQ(modKorvi::OpenBubbleCount, before + 3);
+            testsupport::ClickButton(w.Command3); // Schließen
+        }
+        for (int turn = 0; turn < 5; ++turn)
+            forms::DoEvents();
+        EXPECT_FALSE(forms::IsLoaded<frmEditShelves>());
+        EXPECT_EQ(modKorvi::OpenBubbleCount, before) << "bubbles outlive the window they explain";
+        for (forms::Form* form : forms::LoadedForms()) {
+            if (const auto* bubble = dynamic_cast<const frmBubble*>(form)) {
+                EXPECT_EQ(bubble->Host(), nullptr);
+            }
+        }
+    }
+    modKorvi::CfgLibraryPath.clear();
 }
 
 // ---------------------------------------------------------------- bubble states

@@ -18,9 +18,10 @@
 #   - wherever they come, under a window manager too, every bubble lies whole
 #     on the screen and no two of them overlap: each points at the place of
 #     the editor's inner area it explains, inside the window manager's frame;
-#   - on the album's cover, its cover page and its photos page (under jwm
-#     and without a window manager, at 1024 x 768), each bubble's arrow, as
-#     the X server clips the bubble's window, ends at what it explains;
+#   - on the album's cover, its cover page and its photos page, under every
+#     window manager and without one, each bubble's arrow, as the X server
+#     clips the bubble's window, ends at what it explains (also where a
+#     window manager puts a window it maps elsewhere than it asked for);
 #   - the window system knows each bubble by its heading and the splash by
 #     the program's title, never by the program file's name (a task bar
 #     lists them under that name).
@@ -317,24 +318,12 @@ killed $korvo
 # The bubbles of the album's cover, of its cover page in edit mode and of its
 # photos page, not seen yet: all of a page come up together, each one's arrow
 # at what it explains, none over another.
-# Where the arrows end, relative to the editor's inner area: under jwm (its
-# frame and its task bar leave 1016 x 712) and without a window manager (the
-# whole screen), at 1024 x 768.
-case ${SCREEN_WINDOW_MANAGER:-none}-${SCREEN_SIZE:-1024x768} in
-jwm-1024x768)
-    album_cover_places="508,356 -100,100 366,15 -54,22"
-    cover_page_places="100,369 209,158 242,15 611,436 675,122 -54,22"
-    photos_page_places="163,363 242,15 675,122 756,328 77,158 -54,22"
-    ;;
-none-1024x768)
-    album_cover_places="366,15 512,383 -100,102 -54,22"
-    cover_page_places="100,369 209,158 242,15 615,464 683,122 -54,22"
-    photos_page_places="163,382 242,15 683,122 760,328 77,158 -54,22"
-    ;;
-*)
-    exit $failed
-    ;;
-esac
+# Where the arrows end, relative to the editor's inner area of W x H pixels,
+# wherever a window manager's frame and panels leave it (jwm at 1024 x 768:
+# 1016 x 712; no window manager: the whole screen): what stands at a fixed
+# place of the title bar or the album's edit bar, and what the page lays out
+# by its size (the cover in the middle of the view page and of the cover
+# page's preview, the photo list and the photo's caption box).
 photos_tab="209 150"
 sed -i -e '/^"4"=dword:1$/d' -e '/^"5"=dword:1$/d' -e '/^"6"=dword:1$/d' "$registry"
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
@@ -342,6 +331,10 @@ korvo=$!
 watch $korvo "the editor started on an album"
 wait_focus "Sommerurlaub - Tesmo Korvi" 60 ||
     fail "the editor did not start on the album, \"$("$xin" focus)\" has the keyboard"
+read -r _ _ W H <<<"$(inner_area)"
+album_cover_places="$((W / 2)),$((H / 2)) -100,100 366,15 -54,22"
+cover_page_places="100,369 209,158 242,15 $(((W + 206) / 2)),$((H / 2 + 80)) $((W - 341)),122 -54,22"
+photos_page_places="163,$((H / 3 + 126)) 242,15 $((W - 341)),122 $((W / 2 + 248)),328 77,158 -54,22"
 bubbles_stay "over the album's cover" && bubbles_placed "over the album's cover" &&
     bubbles_point "over the album's cover" $album_cover_places && picture album-cover
 click_inner 430 14                              # Bearbeiten: the cover page
