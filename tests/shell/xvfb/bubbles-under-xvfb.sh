@@ -22,6 +22,7 @@
 #     window manager and without one, each bubble's arrow, as the X server
 #     clips the bubble's window, ends at what it explains (also where a
 #     window manager puts a window it maps elsewhere than it asked for);
+#   - on the welcome page neither bubble covers a choice of the page;
 #   - the window system knows each bubble by its heading and the splash by
 #     the program's title, never by the program file's name (a task bar
 #     lists them under that name).
@@ -181,6 +182,36 @@ no_bubbles() {
     done
     fail "the help bubbles stay $1"
     return 1
+}
+# bubbles_clear <what> <name>=<x>,<y>,<w>,<h>...: no bubble's body (inside
+# the soft edge of its window) covers any of the places given, relative to
+# the editor's inner area.
+bubbles_clear() {
+    local what=$1 inner problem
+    shift
+    inner=$(inner_area) || {
+        fail "no editor window to place the help bubbles against ($what)"
+        return 1
+    }
+    while read -r problem; do
+        [ -n "$problem" ] && fail "$problem ($what)"
+    done < <(help_bubbles | awk -v inner="$inner" -v places="$*" '
+        BEGIN {
+            split(inner, a, " ")
+            m = split(places, p, " ")
+            for (i = 1; i <= m; i++) {
+                split(p[i], nv, "=")
+                split(nv[2], r, ",")
+                name[i] = nv[1]; rx[i] = a[1] + r[1]; ry[i] = a[2] + r[2]; rw[i] = r[3]; rh[i] = r[4]
+            }
+        }
+        {
+            x = $1 + 14; y = $2 + 13; w = $3 - 26; h = $4 - 13 - 13
+            title = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", title)
+            for (i = 1; i <= m; i++)
+                if (x < rx[i] + rw[i] && rx[i] < x + w && y < ry[i] + rh[i] && ry[i] < y + h)
+                    print "the help bubble \"" title "\" covers " name[i]
+        }')
 }
 # keeps_keyboard <what>: the editor, not a bubble, has the keyboard.
 keeps_keyboard() {
@@ -347,5 +378,27 @@ no_bubbles "after a click on one on the cover page"
 click_inner $photos_tab                         # Photos bearbeiten
 bubbles_stay "on the album's photos page" && bubbles_placed "on the album's photos page" &&
     bubbles_point "on the album's photos page" $photos_page_places && picture photos-page
+killed $korvo
+
+# ------------------------------------------------------------ the welcome page's bubbles
+# The welcome page's bubbles, not seen yet: one at the title bar's bubble
+# button, the one that suggests the introduction above the welcome bar, its
+# arrow on the bar's top edge; neither covers a choice of the page (the
+# welcome bar's four commands, the check box below them), so the first
+# click can take any of them.
+sed -i -e '/^"1"=dword:1$/d' -e 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$registry"
+"$build/bin/korvo" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor started on the welcome page"
+wait_focus "Tesmo Korvi" 60 || fail "the editor did not start on the welcome page, \"$("$xin" focus)\" has the keyboard"
+read -r _ _ W H <<<"$(inner_area)"
+# The welcome bar (800 x 330) in the middle of the page below the title bar (30).
+bar_x=$(((W - 800) / 2)) bar_y=$((30 + (H - 30 - 330) / 2))
+choices="Alben-ansehen=$((bar_x + 40)),$((bar_y + 100)),208,94 Alben-gestalten=$((bar_x + 252)),$((bar_y + 100)),208,94
+    Einfuehrung-ansehen=$((bar_x + 40)),$((bar_y + 208)),208,36 Tesmo-im-Internet=$((bar_x + 252)),$((bar_y + 208)),208,36
+    Diese-Seite-beim-Start-immer-anzeigen=$((bar_x + 33)),$((bar_y + 262)),230,20"
+bubbles_stay "on the welcome page" && bubbles_placed "on the welcome page" &&
+    bubbles_point "on the welcome page" -228,27 $((bar_x + 516)),$((bar_y + 24)) &&
+    bubbles_clear "on the welcome page" $choices && picture welcome
 killed $korvo
 exit $failed
