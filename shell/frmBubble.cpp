@@ -5,6 +5,7 @@
 #include "gfx/modMixBlt.h"
 #include "gfx/modStretchBrd.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Gdi.h"
@@ -452,7 +453,7 @@ QRect frmBubble::Area() const
     // The host's inner area, inside the frame the window manager put around
     // it, or the screen.
     return host_
-               ? QRect(host_->ClientToScreen(QPoint(0, 0)), QSize(host_->ScaleWidth(), host_->ScaleHeight()))
+               ? QRect(forms::ClientOnScreen(*host_), QSize(host_->ScaleWidth(), host_->ScaleHeight()))
                : forms::Screen.Bounds();
 }
 

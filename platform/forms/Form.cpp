@@ -1242,6 +1242,18 @@ void WhenOnScreen(Form& form, std::function<void()> then)
     watch->Add(std::move(then), &form);
 }
 
+QPoint ClientOnScreen(const Form& form)
+{
+    QWidget* window = form.Widget();
+    QWidget* client = form.ClientWidget();
+    if (!window || !client)
+        return QPoint();
+    QPoint shown;
+    if (!detail::ShownAt(window, shown))
+        return client->mapToGlobal(QPoint(0, 0));
+    return shown + client->mapTo(window, QPoint(0, 0));
+}
+
 bool KeepPlace(Form& form, const QPoint& place, int patience)
 {
     QPointer<QWidget> window = form.Widget();

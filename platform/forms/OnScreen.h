@@ -26,4 +26,9 @@ void WhenOnScreen(Form& form, std::function<void()> then);
 // meanwhile); false when the time ran out first.
 bool KeepPlace(Form& form, const QPoint& place, int patience = 1000);
 
+// The top-left corner of the form's inner area on the screen as the window
+// system shows it now; where it does not say (or the window is not shown),
+// as Qt last heard of it.
+QPoint ClientOnScreen(const Form& form);
+
 } // namespace forms
