@@ -354,7 +354,7 @@ killed $korvo
 # 1016 x 712; no window manager: the whole screen): what stands at a fixed
 # place of the title bar or the album's edit bar, and what the page lays out
 # by its size (the cover in the middle of the view page and of the cover
-# page's preview, the photo list and the photo's caption box).
+# page's preview, the photo list; the photo's caption box below).
 photos_tab="209 150"
 sed -i -e '/^"4"=dword:1$/d' -e '/^"5"=dword:1$/d' -e '/^"6"=dword:1$/d' "$registry"
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
@@ -365,7 +365,16 @@ wait_focus "Sommerurlaub - Tesmo Korvi" 60 ||
 read -r _ _ W H <<<"$(inner_area)"
 album_cover_places="$((W / 2)),$((H / 2)) -100,100 366,15 -54,22"
 cover_page_places="100,369 209,158 242,15 $(((W + 206) / 2)),$((H / 2 + 80)) $((W - 341)),122 -54,22"
-photos_page_places="163,$((H / 3 + 126)) 242,15 $((W - 341)),122 $((W / 2 + 248)),328 77,158 -54,22"
+# The photo's caption box stands beside the photo list, whose columns of
+# thumbnails fill a share of the width: its middle by the widths screened.
+case $W in
+1016) caption_x=756 ;;
+1024) caption_x=760 ;;
+1366) caption_x=996 ;;
+1600) caption_x=1178 ;;
+*) fail "no place of the photo's caption box known for an inner area $W pixels wide" ;;
+esac
+photos_page_places="163,$((H / 3 + 126)) 242,15 $((W - 341)),122 ${caption_x:-0},328 77,158 -54,22"
 bubbles_stay "over the album's cover" && bubbles_placed "over the album's cover" &&
     bubbles_point "over the album's cover" $album_cover_places && picture album-cover
 click_inner 430 14                              # Bearbeiten: the cover page
