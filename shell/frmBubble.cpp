@@ -5,6 +5,7 @@
 #include "gfx/modMixBlt.h"
 #include "gfx/modStretchBrd.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/Gdi.h"
@@ -403,7 +404,8 @@ void frmBubble::ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::He
     const std::vector<Placement> places =
         Arrange(requests, area.width(), area.height(), Room(area, forms::Screen.Bounds()),
                 made.front()->OpenElsewhere(area));
-    // A bubble closed before its turn (its host went) stays closed.
+    // A bubble closed before its turn stays closed; one whose host went
+    // meanwhile closes (Reveal).
     for (std::size_t i = 0; i < made.size(); ++i)
         if (made[i]->Loaded())
             made[i]->Reveal(Bubbles[i].X, Bubbles[i].Y, places[i]);
@@ -415,6 +417,7 @@ void frmBubble::Prepare(forms::Form* OnForm, const QString& Title, const QString
     ++madeCount;
     Load();
     host_ = OnForm;
+    hostWasLoaded_ = IsLoadedForm(OnForm);
     if (!modKorvi::BubbleSkin) {
         modKorvi::BubbleSkin = std::make_unique<COffScreenDC>();
         modKorvi::BubbleSkin->LoadPicture(AnyForm(), modKorvi::AppPath + QStringLiteral("bubble.kxg"));
@@ -450,7 +453,7 @@ QRect frmBubble::Area() const
     // The host's inner area, inside the frame the window manager put around
     // it, or the screen.
     return host_
-               ? QRect(host_->ClientToScreen(QPoint(0, 0)), QSize(host_->ScaleWidth(), host_->ScaleHeight()))
+               ? QRect(forms::ClientOnScreen(*host_), QSize(host_->ScaleWidth(), host_->ScaleHeight()))
                : forms::Screen.Bounds();
 }
 
@@ -464,8 +467,18 @@ std::vector<QRect> frmBubble::OpenElsewhere(const QRect& Area) const
     return taken;
 }
 
+bool frmBubble::HostGone() const
+{
+    return host_ && hostWasLoaded_ && !IsLoadedForm(host_);
+}
+
 bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
 {
+    // What it would explain is no longer there.
+    if (HostGone()) {
+        Unload();
+        return false;
+    }
     const QRect area = Area();
     COffScreenDC surface;
     DrawBubbleShape(surface, p.Align, p.A);
@@ -493,7 +506,10 @@ bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
 
     // The circular reveal from the arrow tip.
     modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, host_);
-    // Closed by the user during the reveal: it was seen, and stays closed.
+    // Closed by the user during the reveal: it was seen, and stays closed;
+    // so it does when its host went meanwhile.
+    if (Loaded() && HostGone())
+        Unload();
     if (!Loaded()) {
         ++shownCount;
         return true;
@@ -591,6 +607,11 @@ void frmBubble::OtherPress(forms::Form* Target)
 
 void frmBubble::tmrHide_Timer()
 {
+    // A bubble goes with the window it explains.
+    if (HostGone()) {
+        Unload();
+        return;
+    }
     // Closes when the keyboard moves on from the window that had it when the
     // bubble came up (the host, as a rule) to a window that is none of the
     // bubbles, or leaves the program.

@@ -120,6 +120,9 @@ private:
     // the screen) and the bubbles open there; the bubble put where it was
     // placed, drawn, revealed and shown.
     QRect Area() const;
+    // Its host was unloaded since the bubble was made for it (a host never
+    // loaded, as in a drawing of a window, counts as there).
+    bool HostGone() const;
     std::vector<QRect> OpenElsewhere(const QRect& Area) const;
     bool Reveal(int32_t XPos, int32_t YPos, const Placement& p);
     void DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A);
@@ -127,6 +130,7 @@ private:
     void OtherPress(forms::Form* Target);
 
     forms::Form* host_ = nullptr;
+    bool hostWasLoaded_ = false; // when the bubble was made for it
     const forms::Form* activeAtShow_ = nullptr; // the window that had the keyboard when it came up
     int32_t W = 250;
     int32_t H = 0;

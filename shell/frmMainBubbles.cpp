@@ -291,13 +291,14 @@ const BubbleRow kBubbles[] = {
       "Sprechblasen wie diese hier mit Tipps und Hilfestellungen angezeigt.",
       "Klicken Sie irgendwo, um die Sprechblasen auszublenden. Sie können jederzeit auf diesen Button klicken, "
       "um sie wieder anzuzeigen."}},
-    // The arrow touches the top edge of the bar's introduction button.
+    // Above the welcome bar, its arrow on the bar's top edge: the bubble
+    // covers none of the bar's choices.
     {{1}, nullptr, 3, 2,
      [](frmMain& f, const Frame&) {
          const forms::PictureBox& bar = f.WelcomeBar.hwnd();
          return QPoint(f.picPage[3].Left() + bar.Left() + 516, f.picPage[3].Top() + bar.Top() + 24);
      },
-     [](frmMain& f) { return &f.WelcomeBar; }, "WBIntro", 4, "Starten Sie jetzt die Einführung!",
+     nullptr, nullptr, 0, "Starten Sie jetzt die Einführung!",
      {"Um sich mit den Funktionen von Tesmo Korvi vertraut zu machen, empfehlen wir Ihnen, jetzt diese kurze "
       "Einführung zu starten, die Sie in das Programm und seine Bedienung einführt."}},
 

@@ -2,10 +2,12 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 
+#include <QPoint>
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,8 @@ void FadeInCircularly(forms::Form& Window, int32_t CenterX, int32_t CenterY, int
         std::max({Distance(CenterX, CenterY), Distance(CenterX, CenterY - Height),
                   Distance(CenterX - Width, CenterY), Distance(CenterX - Width, CenterY - Height), 0});
     Step = std::max(Step, 1);
+    // Where it was placed: a window manager may put it elsewhere as it maps it.
+    const QPoint place(Window.Left(), Window.Top());
     int32_t r = Step;
     bool first = true;
     do {
@@ -48,6 +52,8 @@ void FadeInCircularly(forms::Form& Window, int32_t CenterX, int32_t CenterY, int
             // window that takes the keyboard once it is up.
             if (!noActivate)
                 Window.SetShowWithoutActivation(false);
+            // The circle grows from its point where it was placed.
+            forms::KeepPlace(Window, place);
             first = false;
         }
         r += Step;

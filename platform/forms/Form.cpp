@@ -5,11 +5,13 @@
 #include "platform/forms/OnScreen.h"
 #include "platform/forms/ProgramTitle.h"
 #include "platform/forms/TaskbarHint.h"
+#include "platform/forms/WindowPlace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -354,6 +356,8 @@ private:
 
 // The window of a form.
 class FormWindow : public QWidget {
+    friend class Form;
+
 public:
     explicit FormWindow(Form* form) : form_(form) { setProperty("formsForm", true); }
 
@@ -657,10 +661,14 @@ void Form::ReleaseOwnedWindows()
 {
     if (!window_)
         return;
-    // Windows owned by this one live on without it.
+    // Windows owned by this one live on without it: no longer its, also to
+    // their forms, which would otherwise take this one (or what is left of
+    // it) as their owner again the next time they change or show.
     for (QObject* child : window_->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && widget->isWindow() && widget->property("formsForm").toBool()) {
+            if (auto* owned = dynamic_cast<FormWindow*>(widget); owned && owned->form_->owner_ == this)
+                owned->form_->owner_ = nullptr;
             const bool shown = widget->isVisible();
             // Without an owner it is a plain window again.
             Qt::WindowFlags flags = widget->windowFlags();
@@ -1244,6 +1252,57 @@ void WhenOnScreen(Form& form, std::function<void()> then)
     if (!watch)
         watch = new ExposeWatch(handle);
     watch->Add(std::move(then), &form);
+}
+
+QPoint ClientOnScreen(const Form& form)
+{
+    QWidget* window = form.Widget();
+    QWidget* client = form.ClientWidget();
+    if (!window || !client)
+        return QPoint();
+    QPoint shown;
+    if (!detail::ShownAt(window, shown))
+        return client->mapToGlobal(QPoint(0, 0));
+    return shown + client->mapTo(window, QPoint(0, 0));
+}
+
+bool KeepPlace(Form& form, const QPoint& place, int patience)
+{
+    QPointer<QWidget> window = form.Widget();
+    if (!window || !window->isVisible())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 askedAt = -1;
+    // Between looks the events run until the next tick: no wait that keeps
+    // the window system's messages from arriving.
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start();
+    for (;;) {
+        // The inner area's corner: the frame's corner plus the frame's
+        // edge, as the window system told Qt.
+        const QPoint inner = place + (window->geometry().topLeft() - window->frameGeometry().topLeft());
+        QPoint now;
+        if (!detail::ShownAt(window, now)) {
+            // Not shown yet; a window system that never says leaves it.
+            if (askedAt < 0 && QGuiApplication::platformName() != QLatin1String("xcb"))
+                return true;
+        } else if (now == inner) {
+            return true;
+        } else if (askedAt < 0 || clock.elapsed() - askedAt >= 150) {
+            // Asked again only after the window manager had time to answer.
+            detail::AskToMove(window, inner);
+            askedAt = clock.elapsed();
+        }
+        if (clock.elapsed() >= patience)
+            return false;
+        loop.exec();
+        if (!window || !window->isVisible() || !LoadedList().contains(&form))
+            return true;
+    }
 }
 
 void Form::SetBackColor(gdi::COLORREF color)

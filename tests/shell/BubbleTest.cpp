@@ -8,6 +8,7 @@
 #include "editing/PhotoListPage.h"
 #include "editing/QzVidView.h"
 #include "library/LibraryPage.h"
+#include "library/frmEditShelves.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Overlay.h"
 #include "platform/forms/Screen.h"
@@ -19,11 +20,14 @@
 #include "shell/modKorviHelp.h"
 #include "shell/modKorviStart.h"
 #include "support/BarMouse.h"
+#include "support/ButtonClick.h"
 #include "support/ProgramData.h"
 #include "support/Snapshot.h"
+#include "support/TestHome.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -482,6 +486,50 @@ TEST_F(BubbleWindow, MissingSkinStillShowsTheBubble)
     EXPECT_EQ(b.Left(), 100 + 400 - 250);
 }
 
+// The bubbles of "Regale verwalten" go with it: closed by "Schließen" with
+// its bubbles up, they close too; closed by the window system while they
+// still come up one after the other, the ones up close and the rest never
+// come. Once the window is gone, none holds on to it.
+TEST_F(BubbleTestBase, TheShelfManagementsBubblesGoWithIt)
+{
+    modKorvi::CfgLibraryPath = testsupport::HomeDir() + QStringLiteral("/Alben");
+    ASSERT_TRUE(QDir().mkpath(modKorvi::CfgLibraryPath));
+    for (const bool whileComing : {false, true}) {
+        SCOPED_TRACE(whileComing ? "closed while its bubbles come up" : "closed with its bubbles up");
+        frmEditShelves& w = forms::Instance<frmEditShelves>();
+        w.Show();
+        forms::DoEvents();
+        // Those it shows on its own the first time are closed; its bubble
+        // button brings them all back.
+        shelltest::UnloadHelpBubbles();
+        const int32_t before = modKorvi::OpenBubbleCount;
+        int reveals = 0;
+        modFadeInCircularly::FrameObserver = [&](int32_t r, double) {
+            if (r == 20 && ++reveals == 2 && whileComing)
+                w.AskToClose();
+        };
+        testsupport::ClickButton(w.btnBubbles);
+        modFadeInCircularly::FrameObserver = nullptr;
+        if (whileComing) {
+            EXPECT_EQ(reveals, 2) << "a bubble came up after its window had gone";
+        } else {
+            EXPECT_EQ(reveals, 3);
+            EXPECT_EQ(modKorvi::OpenBubbleCount, before + 3);
+            testsupport::ClickButton(w.Command3); // Schließen
+        }
+        for (int turn = 0; turn < 5; ++turn)
+            forms::DoEvents();
+        EXPECT_FALSE(forms::IsLoaded<frmEditShelves>());
+        EXPECT_EQ(modKorvi::OpenBubbleCount, before) << "bubbles outlive the window they explain";
+        for (forms::Form* form : forms::LoadedForms()) {
+            if (const auto* bubble = dynamic_cast<const frmBubble*>(form)) {
+                EXPECT_EQ(bubble->Host(), nullptr);
+            }
+        }
+    }
+    modKorvi::CfgLibraryPath.clear();
+}
+
 // ---------------------------------------------------------------- bubble states
 
 class BubbleStates : public BubbleTestBase {
@@ -759,7 +807,6 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     };
     const std::vector<Target> targets = {
         {1, 0, &main.TitleBar, "TBBubble", nullptr},
-        {1, 1, &main.WelcomeBar, "WBIntro", nullptr},
         {2, 0, nullptr, nullptr, &main.Library().ShelfView()},
         {2, 1, nullptr, nullptr, &main.Library().ShelfTree()},
         {2, 2, nullptr, nullptr, &main.Library().HideButton()},
@@ -837,6 +884,50 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
                     << where.toStdString() << " misses its control";
             }
         }
+    }
+}
+
+// The welcome page's bubbles leave every choice of the page free, so the
+// user can take one at once: the one that suggests the introduction stands
+// above the welcome bar, its arrow on the bar's top edge, 516 from its
+// left; none covers the bar's four commands or the check box below them.
+TEST_F(MainWindowStates, TheWelcomePagesBubblesCoverNoChoice)
+{
+    frmMain& main = *main_;
+    for (const QSize size : Sizes()) {
+        Resize(size);
+        Enter(1);
+        const QRect screen(QPoint(0, 0), size);
+        const std::string at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString();
+        const auto list = main.StateBubbleList(1);
+        ASSERT_EQ(list.size(), 2u) << at;
+        const forms::PictureBox& bar = main.WelcomeBar.hwnd();
+        EXPECT_EQ(QPoint(list[1].X, list[1].Y),
+                  QPoint(main.picPage[3].Left() + bar.Left() + 516, main.picPage[3].Top() + bar.Top() + 24))
+            << at;
+        std::vector<std::pair<const char*, QRect>> choices;
+        for (const char* object : {"WBView", "WBEdit", "WBIntro", "WBWeb"})
+            choices.emplace_back(object, main.DesignObjectRect(main.WelcomeBar, QString::fromLatin1(object)));
+        choices.emplace_back("chkShowAgain", main.ControlRect(main.chkShowAgain));
+        for (const auto& [name, rect] : choices)
+            ASSERT_FALSE(rect.isEmpty()) << at << ": " << name << " is not on the page";
+        std::vector<frmBubble::Request> requests;
+        for (const auto& b : list) {
+            frmBubble& bubble = frmBubble::Create();
+            bubble.Prepare(&main, b.Title, b.Text);
+            requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight()});
+        }
+        const auto places =
+            frmBubble::Arrange(requests, size.width(), size.height(), frmBubble::Room(screen, screen), {});
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            // The bubble's body, inside the window's soft edge.
+            const QRect body = QRect(places[i].BX, places[i].BY, requests[i].W, requests[i].H)
+                                   .adjusted(14, 13, -12, -13);
+            for (const auto& [name, rect] : choices)
+                EXPECT_FALSE(body.intersects(rect))
+                    << at << ": \"" << list[i].Title.toStdString() << "\" covers " << name;
+        }
+        shelltest::UnloadHelpBubbles();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace forms;
@@ -171,6 +172,44 @@ TEST(Form, WindowKinds)
     EXPECT_TRUE(form.FullScreen());
     form.SetMousePointer(vbCrosshair);
     EXPECT_EQ(form.ClientWidget()->cursor().shape(), Qt::CrossCursor);
+}
+
+// A window whose owner was unloaded is its own from then on: changing its
+// kind or showing it again does not hand it back to the owner's window
+// (hidden, or gone with its form).
+TEST(Form, AWindowWhoseOwnerWentStaysItsOwn)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Form&);
+    } cases[] = {
+        {"made to stay on top", [](Form& f) { f.SetTopMost(true); }},
+        {"given another border", [](Form& f) { f.SetBorderStyle(vbFixedToolWindow); }},
+        {"shown again", [](Form& f) { f.Show(); }},
+    };
+    for (const Case& c : cases) {
+        auto owner = std::make_unique<Form>();
+        owner->Show();
+        Form form;
+        form.SetBorderStyle(vbBSNone);
+        form.Show(vbModeless, owner.get());
+        ASSERT_EQ(form.Widget()->parentWidget(), owner->Widget()) << c.name;
+        // Unloaded (its form still there), then gone.
+        for (const bool gone : {false, true}) {
+            form.Hide();
+            if (gone)
+                owner.reset();
+            else
+                owner->Unload();
+            c.change(form);
+            form.Show();
+            DoEvents();
+            const char* what = gone ? ", its owner gone" : ", its owner unloaded";
+            EXPECT_EQ(form.Widget()->parentWidget(), nullptr) << c.name << what;
+            EXPECT_TRUE(form.Widget()->isVisible()) << c.name << what;
+        }
+        form.Unload();
+    }
 }
 
 // A full-screen form is in the full-screen state, covering the screen, each

@@ -18,9 +18,11 @@
 #   - wherever they come, under a window manager too, every bubble lies whole
 #     on the screen and no two of them overlap: each points at the place of
 #     the editor's inner area it explains, inside the window manager's frame;
-#   - on the album's cover, its cover page and its photos page (under jwm
-#     and without a window manager, at 1024 x 768), each bubble's arrow, as
-#     the X server clips the bubble's window, ends at what it explains;
+#   - on the album's cover, its cover page and its photos page, under every
+#     window manager and without one, each bubble's arrow, as the X server
+#     clips the bubble's window, ends at what it explains (also where a
+#     window manager puts a window it maps elsewhere than it asked for);
+#   - on the welcome page neither bubble covers a choice of the page;
 #   - the window system knows each bubble by its heading and the splash by
 #     the program's title, never by the program file's name (a task bar
 #     lists them under that name).
@@ -181,6 +183,36 @@ no_bubbles() {
     fail "the help bubbles stay $1"
     return 1
 }
+# bubbles_clear <what> <name>=<x>,<y>,<w>,<h>...: no bubble's body (inside
+# the soft edge of its window) covers any of the places given, relative to
+# the editor's inner area.
+bubbles_clear() {
+    local what=$1 inner problem
+    shift
+    inner=$(inner_area) || {
+        fail "no editor window to place the help bubbles against ($what)"
+        return 1
+    }
+    while read -r problem; do
+        [ -n "$problem" ] && fail "$problem ($what)"
+    done < <(help_bubbles | awk -v inner="$inner" -v places="$*" '
+        BEGIN {
+            split(inner, a, " ")
+            m = split(places, p, " ")
+            for (i = 1; i <= m; i++) {
+                split(p[i], nv, "=")
+                split(nv[2], r, ",")
+                name[i] = nv[1]; rx[i] = a[1] + r[1]; ry[i] = a[2] + r[2]; rw[i] = r[3]; rh[i] = r[4]
+            }
+        }
+        {
+            x = $1 + 14; y = $2 + 13; w = $3 - 26; h = $4 - 13 - 13
+            title = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ /, "", title)
+            for (i = 1; i <= m; i++)
+                if (x < rx[i] + rw[i] && rx[i] < x + w && y < ry[i] + rh[i] && ry[i] < y + h)
+                    print "the help bubble \"" title "\" covers " name[i]
+        }')
+}
 # keeps_keyboard <what>: the editor, not a bubble, has the keyboard.
 keeps_keyboard() {
     local focus
@@ -317,24 +349,12 @@ killed $korvo
 # The bubbles of the album's cover, of its cover page in edit mode and of its
 # photos page, not seen yet: all of a page come up together, each one's arrow
 # at what it explains, none over another.
-# Where the arrows end, relative to the editor's inner area: under jwm (its
-# frame and its task bar leave 1016 x 712) and without a window manager (the
-# whole screen), at 1024 x 768.
-case ${SCREEN_WINDOW_MANAGER:-none}-${SCREEN_SIZE:-1024x768} in
-jwm-1024x768)
-    album_cover_places="508,356 -100,100 366,15 -54,22"
-    cover_page_places="100,369 209,158 242,15 611,436 675,122 -54,22"
-    photos_page_places="163,363 242,15 675,122 756,328 77,158 -54,22"
-    ;;
-none-1024x768)
-    album_cover_places="366,15 512,383 -100,102 -54,22"
-    cover_page_places="100,369 209,158 242,15 615,464 683,122 -54,22"
-    photos_page_places="163,382 242,15 683,122 760,328 77,158 -54,22"
-    ;;
-*)
-    exit $failed
-    ;;
-esac
+# Where the arrows end, relative to the editor's inner area of W x H pixels,
+# wherever a window manager's frame and panels leave it (jwm at 1024 x 768:
+# 1016 x 712; no window manager: the whole screen): what stands at a fixed
+# place of the title bar or the album's edit bar, and what the page lays out
+# by its size (the cover in the middle of the view page and of the cover
+# page's preview, the photo list; the photo's caption box below).
 photos_tab="209 150"
 sed -i -e '/^"4"=dword:1$/d' -e '/^"5"=dword:1$/d' -e '/^"6"=dword:1$/d' "$registry"
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
@@ -342,6 +362,19 @@ korvo=$!
 watch $korvo "the editor started on an album"
 wait_focus "Sommerurlaub - Tesmo Korvi" 60 ||
     fail "the editor did not start on the album, \"$("$xin" focus)\" has the keyboard"
+read -r _ _ W H <<<"$(inner_area)"
+album_cover_places="$((W / 2)),$((H / 2)) -100,100 366,15 -54,22"
+cover_page_places="100,369 209,158 242,15 $(((W + 206) / 2)),$((H / 2 + 80)) $((W - 341)),122 -54,22"
+# The photo's caption box stands beside the photo list, whose columns of
+# thumbnails fill a share of the width: its middle by the widths screened.
+case $W in
+1016) caption_x=756 ;;
+1024) caption_x=760 ;;
+1366) caption_x=996 ;;
+1600) caption_x=1178 ;;
+*) fail "no place of the photo's caption box known for an inner area $W pixels wide" ;;
+esac
+photos_page_places="163,$((H / 3 + 126)) 242,15 $((W - 341)),122 ${caption_x:-0},328 77,158 -54,22"
 bubbles_stay "over the album's cover" && bubbles_placed "over the album's cover" &&
     bubbles_point "over the album's cover" $album_cover_places && picture album-cover
 click_inner 430 14                              # Bearbeiten: the cover page
@@ -354,5 +387,27 @@ no_bubbles "after a click on one on the cover page"
 click_inner $photos_tab                         # Photos bearbeiten
 bubbles_stay "on the album's photos page" && bubbles_placed "on the album's photos page" &&
     bubbles_point "on the album's photos page" $photos_page_places && picture photos-page
+killed $korvo
+
+# ------------------------------------------------------------ the welcome page's bubbles
+# The welcome page's bubbles, not seen yet: one at the title bar's bubble
+# button, the one that suggests the introduction above the welcome bar, its
+# arrow on the bar's top edge; neither covers a choice of the page (the
+# welcome bar's four commands, the check box below them), so the first
+# click can take any of them.
+sed -i -e '/^"1"=dword:1$/d' -e 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$registry"
+"$build/bin/korvo" 2>>"$WORK/korvo.log" &
+korvo=$!
+watch $korvo "the editor started on the welcome page"
+wait_focus "Tesmo Korvi" 60 || fail "the editor did not start on the welcome page, \"$("$xin" focus)\" has the keyboard"
+read -r _ _ W H <<<"$(inner_area)"
+# The welcome bar (800 x 330) in the middle of the page below the title bar (30).
+bar_x=$(((W - 800) / 2)) bar_y=$((30 + (H - 30 - 330) / 2))
+choices="Alben-ansehen=$((bar_x + 40)),$((bar_y + 100)),208,94 Alben-gestalten=$((bar_x + 252)),$((bar_y + 100)),208,94
+    Einfuehrung-ansehen=$((bar_x + 40)),$((bar_y + 208)),208,36 Tesmo-im-Internet=$((bar_x + 252)),$((bar_y + 208)),208,36
+    Diese-Seite-beim-Start-immer-anzeigen=$((bar_x + 33)),$((bar_y + 262)),230,20"
+bubbles_stay "on the welcome page" && bubbles_placed "on the welcome page" &&
+    bubbles_point "on the welcome page" -228,27 $((bar_x + 516)),$((bar_y + 24)) &&
+    bubbles_clear "on the welcome page" $choices && picture welcome
 killed $korvo
 exit $failed
