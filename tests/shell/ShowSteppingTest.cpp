@@ -246,19 +246,24 @@ TEST_F(AlbumShow, AJpegBehindTenMillionEmptySegmentsIsSteppedOntoWithoutWalkingT
         const testsupport::ThreadReads reads = testsupport::ReadsOfThisThreadDuring([&] {
             M().StartShow(1, false, false);
             ASSERT_TRUE(TicksUntil([] { return Shown() == 1; }));
+            if (!c.held) {
+                // The photo read ahead, refused: "Die Bilddatei konnte nicht geladen werden."
+                ASSERT_TRUE(TicksUntil([] { return !Show().Viewer.PreloadPending(); }));
+                EXPECT_TRUE(Show().Viewer.PicLoadFailed);
+            }
             Key(Qt::Key_Right);
             if (c.held) {
                 EXPECT_EQ(Shown(), 1) << "the step waits for the photo being read";
             } else {
                 ASSERT_TRUE(TicksUntil([] { return Shown() == 2 && !Show().Viewer.LoadPending(); }));
-                EXPECT_TRUE(Show().Viewer.PicLoadFailed) << "\"Die Bilddatei konnte nicht geladen werden.\"";
+                EXPECT_FALSE(ShowsColourOf(2)) << "the panel on the back colour, not the photo";
             }
             Key(Qt::Key_Escape);
             EXPECT_FALSE(ShowOpen());
         });
         ASSERT_GE(reads.calls, 0) << "the kernel counts no reads";
-        EXPECT_LT(reads.bytes, 4 << 20);
-        EXPECT_LT(reads.calls, 20'000);
+        EXPECT_LT(reads.bytes, 1 << 20);
+        EXPECT_LT(reads.calls, 2000);
         if (held) {
             EXPECT_FALSE(rescue->Came()) << "a key waited for the held reading";
             held->LetGo();
