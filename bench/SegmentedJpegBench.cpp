@@ -22,8 +22,9 @@ namespace {
 AlbumDocument SegmentsAlbum;
 
 // The longest block of End from the first of two small photos onto `jpeg`,
-// which was not read ahead; -1 when it was not shown.
-double EndOnto(const QString& jpeg)
+// which was not read ahead; -1 when it was not shown, or not `refused` as
+// asked.
+double EndOnto(const QString& jpeg, bool refused)
 {
     SegmentsAlbum.ClearPhotos();
     for (const QString& file : {benchratios::BenchSmallJpeg(), benchratios::BenchSmallJpeg(), jpeg}) {
@@ -33,7 +34,7 @@ double EndOnto(const QString& jpeg)
         item->Animation = 0;
         SegmentsAlbum.AppendPhoto(item);
     }
-    return benchshow::KeyBlock(SegmentsAlbum, Qt::Key_End, 0, nullptr, 0, true);
+    return benchshow::KeyBlock(SegmentsAlbum, Qt::Key_End, 0, nullptr, 0, refused);
 }
 
 double& Measured()
@@ -58,10 +59,10 @@ void BM_ShowStepOntoSegmentedJpeg(benchmark::State& state)
     for (auto _ : state) {
         std::vector<double> ours, peer;
         for (int round = 0; round < 5; ++round) {
-            ours.push_back(EndOnto(segmented));
-            peer.push_back(EndOnto(plain));
+            ours.push_back(EndOnto(segmented, true));
+            peer.push_back(EndOnto(plain, false));
             if (ours.back() < 0 || peer.back() < 0) {
-                state.SkipWithError("a JPEG was not shown, or the show did not step");
+                state.SkipWithError("a JPEG was not shown as it should be, or the show did not step");
                 SegmentsAlbum.ClearPhotos();
                 return;
             }
