@@ -80,10 +80,11 @@ inline bool Shown(frmPresentation& show, int32_t item, int16_t type)
 // The longest block of the window's thread in seconds from `key` on item 1
 // of `album`, the show running and what it reads ahead read, until its last
 // item (of `type`) is shown or plays, and watched on for `atLeast` seconds
-// from the key in all; -1 when it did not come or could not be read.
-// `seconds` takes the time until it was shown.
+// from the key in all; -1 when it did not come or could not be read (unless
+// `refused`: then -1 when it was read). `seconds` takes the time until it
+// was shown.
 inline double KeyBlock(AlbumDocument& album, Qt::Key key, int16_t type, double* seconds = nullptr,
-                       double atLeast = 0)
+                       double atLeast = 0, bool refused = false)
 {
     frmPresentation& show = OpenShowOf(album);
     show.ShowPhoto(1, false, false, false, false);
@@ -106,7 +107,7 @@ inline double KeyBlock(AlbumDocument& album, Qt::Key key, int16_t type, double* 
             if (ready && rest > 0)
                 benchwindow::RunEvents(int(rest));
         });
-        ready = ready && !show.Viewer.PicLoadFailed;
+        ready = ready && show.Viewer.PicLoadFailed == refused;
     }
     if (forms::IsLoaded<frmPresentation>())
         forms::Unload<frmPresentation>();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -200,11 +201,13 @@ QByteArray Segment(unsigned char marker, const QByteArray& payload)
     return segment;
 }
 
-// Reads a device at places of its own choosing: a file on disk through its
-// descriptor, one call to the system for each read and none to move on
+// Reads a device at places of its own choosing, through a buffer: a file on
+// disk through its descriptor, one call to the system for each piece and
+// none to move on; another device by seeking and reading. Reading on where
+// the last piece ended takes ever larger pieces (a header of many small
+// segments costs a few reads); a jump over a segment starts small again
 // (the header of a phone's photo may hold a thousand segments, each passed
-// over); another device by seeking and reading. The device is left where
-// the reading ended.
+// over). The device is left where the reading ended.
 class HeaderReader {
 public:
     explicit HeaderReader(QIODevice& in) : in_(in), at_(in.pos())
@@ -221,97 +224,121 @@ public:
     // Up to n bytes from the place on, which moves past them; -1 on an error.
     qint64 Read(void* into, qint64 n)
     {
+        char* const to = static_cast<char*>(into);
         qint64 got = 0;
-        if (fd_ >= 0) {
-            while (got < n) {
-                char* const to = static_cast<char*>(into) + got;
-                const ssize_t r = ::pread(fd_, to, size_t(n - got), off_t(at_ + got));
-                if (r < 0 && errno == EINTR)
-                    continue;
+        while (got < n) {
+            if (at_ >= held_ && at_ < held_ + heldBytes_) {
+                const qint64 part = std::min(n - got, held_ + heldBytes_ - at_);
+                std::memcpy(to + got, buffer_.data() + (at_ - held_), size_t(part));
+                got += part;
+                at_ += part;
+                continue;
+            }
+            piece_ = at_ == held_ + heldBytes_ ? std::min(2 * piece_, kLargestPiece) : kFirstPiece;
+            if (n - got >= piece_) {
+                // A large payload goes straight to its place.
+                const qint64 r = ReadAt(to + got, n - got, at_);
                 if (r < 0)
                     return -1;
-                if (r == 0)
-                    break;
                 got += r;
+                at_ += r;
+                break;
             }
-        } else {
-            if (in_.pos() != at_ && !in_.seek(at_))
+            buffer_.resize(size_t(piece_));
+            const qint64 r = ReadAt(buffer_.data(), piece_, at_);
+            if (r < 0)
                 return -1;
-            got = in_.read(static_cast<char*>(into), n);
-            if (got < 0)
-                return -1;
+            held_ = at_;
+            heldBytes_ = r;
+            if (r == 0)
+                break;
         }
-        at_ += got;
         return got;
     }
 
 private:
+    static constexpr qint64 kFirstPiece = 512;
+    static constexpr qint64 kLargestPiece = 64 * 1024;
+
+    // Up to n bytes at a place of the device; fewer only at its end.
+    qint64 ReadAt(char* into, qint64 n, qint64 at)
+    {
+        if (fd_ < 0) {
+            if (in_.pos() != at && !in_.seek(at))
+                return -1;
+            return in_.read(into, n);
+        }
+        qint64 got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd_, into + got, size_t(n - got), off_t(at + got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                return -1;
+            if (r == 0)
+                break;
+            got += r;
+        }
+        return got;
+    }
+
     QIODevice& in_;
     qint64 at_;
     int fd_ = -1;
+    std::vector<char> buffer_;
+    qint64 held_ = -1; // where the buffer's bytes lie in the device
+    qint64 heldBytes_ = 0;
+    qint64 piece_ = kFirstPiece;
 };
 
 } // namespace
 
-bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char, const QByteArray&)>& segment,
-                    const std::function<bool(unsigned char)>& wanted)
+JpegHeaderWalk WalkJpegHeader(QIODevice& in,
+                              const std::function<bool(unsigned char, const QByteArray&)>& segment,
+                              const std::function<bool(unsigned char)>& wanted, int mostSegments)
 {
     HeaderReader reader(in);
     const qint64 start = reader.Pos();
     // Asked once: a file's size costs a call to the system each time.
     const qint64 size = in.size();
-    unsigned char m[4] = {};
+    unsigned char m[2] = {};
     if (reader.Read(m, 2) != 2 || m[0] != 0xFF || m[1] != 0xD8)
-        return false;
+        return JpegHeaderWalk::NotJpeg;
+    int markersLeft = mostSegments;
     for (;;) {
-        // A marker: one or more 0xFF, then its code, and the segment's
-        // length. Mostly four bytes, read at once: a segment passed over
-        // costs that one read and nothing more.
-        const qint64 here = reader.Pos();
-        const qint64 got = reader.Read(m, 4);
-        if (got < 2 || m[0] != 0xFF)
-            return true;
-        qint64 at = 1; // where the code is
-        while (at < got && m[at] == 0xFF)
-            ++at;
-        unsigned char marker = 0xFF;
-        if (at < got) {
-            marker = m[at];
-            reader.MoveTo(here + at + 1);
-        } else {
-            do {
-                if (reader.Read(&marker, 1) != 1)
-                    return true;
-            } while (marker == 0xFF);
-        }
+        // A marker: one or more 0xFF, then its code.
+        unsigned char marker = 0;
+        if (reader.Read(&marker, 1) != 1 || marker != 0xFF)
+            return JpegHeaderWalk::Walked;
+        do {
+            if (--markersLeft < 0)
+                return JpegHeaderWalk::PastBound;
+            if (reader.Read(&marker, 1) != 1)
+                return JpegHeaderWalk::Walked;
+        } while (marker == 0xFF);
         if (marker == 0xD9) // end of picture
-            return true;
+            return JpegHeaderWalk::Walked;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) // markers without a length
             continue;
         unsigned char after[2] = {};
-        if (at == 1 && got == 4) {
-            after[0] = m[2];
-            after[1] = m[3];
-            reader.MoveTo(here + 4);
-        } else if (reader.Read(after, 2) != 2) {
-            return true;
-        }
+        if (reader.Read(after, 2) != 2)
+            return JpegHeaderWalk::Walked;
         const qint64 length = qint64(after[0]) << 8 | after[1];
         if (length < 2)
-            return true;
+            return JpegHeaderWalk::Walked;
         if (wanted && marker != 0xDA && !wanted(marker)) {
             const qint64 next = reader.Pos() + length - 2;
             if (next > size)
-                return true;
+                return JpegHeaderWalk::Walked;
             reader.MoveTo(next);
             continue;
         }
         if (!wanted && reader.Pos() - start + length - 2 > kMaxMetadataBytes)
-            return true;
+            return JpegHeaderWalk::Walked;
         QByteArray payload(length - 2, Qt::Uninitialized);
         if (reader.Read(payload.data(), payload.size()) != payload.size() || !segment(marker, payload) ||
             marker == 0xDA)
-            return true;
+            return JpegHeaderWalk::Walked;
     }
 }
 
@@ -337,7 +364,7 @@ QByteArray ReadJpegMetadata(const QString& path, QSize written)
     return kept;
 }
 
-JpegFrame ReadJpegFrame(QIODevice& in)
+JpegFrame ReadJpegFrame(QIODevice& in, int mostSegments)
 {
     JpegFrame frame;
     struct Component {
@@ -346,23 +373,29 @@ JpegFrame ReadJpegFrame(QIODevice& in)
     std::vector<Component> components;
     int scanComponents = 0;
     bool progressive = false;
-    WalkJpegHeader(in, [&](unsigned char marker, const QByteArray& p) {
-        const auto at = [&](int i) { return i < p.size() ? int(uint8_t(p[i])) : 0; };
-        // The start of a frame: SOF0 to SOF15 but for DHT, JPG and DAC.
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA;
-            frame.size = QSize(at(3) << 8 | at(4), at(1) << 8 | at(2));
-            components.clear();
-            for (int i = 0, n = at(5); i < n && 6 + 3 * i + 2 < p.size(); ++i) {
-                const int hv = at(6 + 3 * i + 1);
-                components.push_back({std::clamp(hv >> 4, 1, 4), std::clamp(hv & 15, 1, 4)});
+    const JpegHeaderWalk walk = WalkJpegHeader(
+        in,
+        [&](unsigned char marker, const QByteArray& p) {
+            const auto at = [&](int i) { return i < p.size() ? int(uint8_t(p[i])) : 0; };
+            // The start of a frame: SOF0 to SOF15 but for DHT, JPG and DAC.
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA;
+                frame.size = QSize(at(3) << 8 | at(4), at(1) << 8 | at(2));
+                components.clear();
+                for (int i = 0, n = at(5); i < n && 6 + 3 * i + 2 < p.size(); ++i) {
+                    const int hv = at(6 + 3 * i + 1);
+                    components.push_back({std::clamp(hv >> 4, 1, 4), std::clamp(hv & 15, 1, 4)});
+                }
+            } else if (marker == 0xDA) {
+                scanComponents = at(0);
+                return false;
             }
-        } else if (marker == 0xDA) {
-            scanComponents = at(0);
-            return false;
-        }
-        return true;
-    }, [](unsigned char marker) { return marker >= 0xC0 && marker <= 0xCF; });
+            return true;
+        },
+        [](unsigned char marker) { return marker >= 0xC0 && marker <= 0xCF; }, mostSegments);
+    // A header too long to walk is not believed, whatever frame it named on the way.
+    if (walk == JpegHeaderWalk::PastBound)
+        return JpegFrame();
     if (components.empty() || frame.size.isEmpty())
         return frame;
     frame.multiScan = progressive || scanComponents < int(components.size());

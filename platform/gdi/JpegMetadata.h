@@ -22,16 +22,31 @@ namespace gdi {
 // these segments.
 QByteArray ReadJpegMetadata(const QString& path, QSize written = {});
 
+// How many markers a JPEG's header may hold before its first scan. A photo
+// holds a few dozen, a phone's with depth maps some thousands; a header of
+// more is not walked on, so that a file of millions of empty segments costs
+// no more than a photo to look at. A run of fill bytes counts as markers.
+constexpr int kMostJpegHeaderSegments = 65536;
+
+// How a walk of a JPEG's header ended.
+enum class JpegHeaderWalk {
+    NotJpeg,   // the data does not start as a JPEG
+    Walked,    // up to where `segment` stopped it, the first scan, the end of the picture or damaged data
+    PastBound, // stopped after `mostSegments` markers, before its first scan
+};
+
 // Walks the segments of a JPEG's header from its start marker (at the
 // device's position) on: each segment's marker and payload to `segment`,
 // which returns false to stop, up to the start of the first scan (which
-// comes too), the end of the picture, or damaged data. False when the data
-// does not start as a JPEG. Given `wanted`, a segment whose marker it
-// refuses is passed over unread (however large the header: a phone's photo
-// may carry megabytes of depth maps and XMP before its frame); otherwise
-// the header must end within its first 16 MB.
-bool WalkJpegHeader(QIODevice& in, const std::function<bool(unsigned char marker, const QByteArray& payload)>& segment,
-                    const std::function<bool(unsigned char marker)>& wanted = {});
+// comes too), the end of the picture, or damaged data, and at most
+// `mostSegments` markers. The device is read through a buffer: small
+// segments one after another cost one read together. Given `wanted`, a
+// segment whose marker it refuses is passed over unread (however large the
+// header: a phone's photo may carry megabytes of depth maps and XMP before
+// its frame); otherwise the header must end within its first 16 MB.
+JpegHeaderWalk WalkJpegHeader(
+    QIODevice& in, const std::function<bool(unsigned char marker, const QByteArray& payload)>& segment,
+    const std::function<bool(unsigned char marker)>& wanted = {}, int mostSegments = kMostJpegHeaderSegments);
 
 // What the header of a JPEG says of its pixels.
 struct JpegFrame {
@@ -41,8 +56,9 @@ struct JpegFrame {
     bool multiScan = false;
     qint64 coefficientBytes = 0; // what those coefficients take; 0 for a single scan
 };
-// Reads the markers of the header only, from the device's position on.
-JpegFrame ReadJpegFrame(QIODevice& in);
+// Reads the markers of the header only, from the device's position on; no
+// frame when the first scan does not come within `mostSegments` markers.
+JpegFrame ReadJpegFrame(QIODevice& in, int mostSegments = kMostJpegHeaderSegments);
 
 // SaveRgbAsJpeg (Picture.h) with these segments put in.
 bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality,

@@ -151,7 +151,7 @@ PictureProbe ProbePictureFile(const QString& path)
 {
     PictureProbe probe;
     QFile file;
-    // Unbuffered: the header's segments are passed over, never read ahead.
+    // Unbuffered: the walk of a JPEG's header reads through its own buffer.
     if (OpenPictureFile(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered) != PictureError::None)
         return probe;
     probe.head = file.read(kPictureHeadBytes);
@@ -165,7 +165,7 @@ PictureProbe ProbePictureFile(const QString& path)
         return probe;
     case PictureFormat::Jpeg: {
         file.seek(0);
-        const JpegFrame frame = ReadJpegFrame(file);
+        const JpegFrame frame = ReadJpegFrame(file, kProbedJpegSegments);
         stored = frame.size;
         probe.jpegCoefficientBytes = frame.coefficientBytes;
         break;

@@ -5,9 +5,11 @@
 // the show stops where the user stopped.
 #include "platform/gdi/PictureInBackground.h"
 #include "shell/AlbumShowFixture.h"
+#include "support/FlatJpeg.h"
 #include "support/HeldWorkers.h"
 #include "support/PngRows.h"
 #include "support/TestHome.h"
+#include "support/ThreadReads.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -202,4 +205,72 @@ TEST_F(AlbumShow, StepKeysPressedWhileAStepRunsGoWithoutTransitionsAndTheShowSto
     Ticks();
     EXPECT_EQ(Shown(), 5);
     v.FrameShown = nullptr;
+}
+
+TEST_F(AlbumShow, AJpegBehindTenMillionEmptySegmentsIsSteppedOntoWithoutWalkingThemAndEscEndsTheShow)
+{
+    // A photo of 1600 x 1600 behind 40 MB of empty comment segments: its
+    // header is refused after a bounded walk, on a worker, and the show
+    // tells so with its panel.
+    QImage picture(1600, 1600, QImage::Format_RGB32);
+    picture.fill(ItemColour(2));
+    const QString plain = testsupport::HomeDir() + QStringLiteral("/schlicht.jpg");
+    ASSERT_TRUE(picture.save(plain, "JPG", 90));
+    QFile plainFile(plain);
+    ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly));
+    const QString hostile = testsupport::HomeDir() + QStringLiteral("/kommentare.jpg");
+    ASSERT_TRUE(testsupport::WriteJpegBehindSegments(hostile, plainFile.readAll(), 10'000'000));
+
+    struct Case {
+        const char* name;
+        // The workers are held while the keys are pressed: Esc comes while
+        // the photo is still being read.
+        bool held;
+    };
+    const Case cases[] = {
+        {"Esc while it is read", true},
+        {"Esc once the show tells it could not be loaded", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum("vvv");
+        shelltest::EditorAlbum().Photos()[2]->SetFileName(hostile);
+        std::optional<testsupport::HeldWorkers> held;
+        std::optional<Rescue> rescue;
+        if (c.held) {
+            held.emplace();
+            rescue.emplace(*held);
+        }
+        // What the window's thread reads from the show's start (which reads
+        // the photo ahead) to its end: never the segments.
+        const testsupport::ThreadReads reads = testsupport::ReadsOfThisThreadDuring([&] {
+            M().StartShow(1, false, false);
+            ASSERT_TRUE(TicksUntil([] { return Shown() == 1; }));
+            if (!c.held) {
+                // The photo read ahead, refused: "Die Bilddatei konnte nicht geladen werden."
+                ASSERT_TRUE(TicksUntil([] { return !Show().Viewer.PreloadPending(); }));
+                EXPECT_TRUE(Show().Viewer.PicLoadFailed);
+            }
+            Key(Qt::Key_Right);
+            if (c.held) {
+                EXPECT_EQ(Shown(), 1) << "the step waits for the photo being read";
+            } else {
+                ASSERT_TRUE(TicksUntil([] { return Shown() == 2 && !Show().Viewer.LoadPending(); }));
+                EXPECT_FALSE(ShowsColourOf(2)) << "the panel on the back colour, not the photo";
+            }
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(ShowOpen());
+        });
+        ASSERT_GE(reads.calls, 0) << "the kernel counts no reads";
+        EXPECT_LT(reads.bytes, 1 << 20);
+        EXPECT_LT(reads.calls, 2000);
+        if (held) {
+            EXPECT_FALSE(rescue->Came()) << "a key waited for the held reading";
+            held->LetGo();
+        }
+        gdi::WaitForBackgroundPictures();
+        Ticks();
+        EXPECT_FALSE(ShowOpen());
+        CloseShowWindows();
+    }
 }

@@ -131,4 +131,24 @@ inline bool WritePaddedJpeg(const QString& path, const QByteArray& jpeg, qint64 
     return file.seek(end) && file.write(jpeg.mid(2)) == jpeg.size() - 2;
 }
 
+// A JPEG with `count` copies of `filler` put in after its start marker,
+// ahead of its frame: empty comment segments (FF FE 00 02) by default, four
+// bytes each, as a hostile file holds millions of them; written a piece at
+// a time.
+inline bool WriteJpegBehindSegments(const QString& path, const QByteArray& jpeg, qint64 count,
+                                    const QByteArray& filler = QByteArray("\xFF\xFE\x00\x02", 4))
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg.left(2)) != 2)
+        return false;
+    const qint64 perPiece = std::max<qint64>(1, (1 << 20) / std::max<qsizetype>(1, filler.size()));
+    const QByteArray piece = filler.repeated(qsizetype(std::min(count, perPiece)));
+    for (qint64 left = count; left > 0; left -= perPiece) {
+        const QByteArray& part = left >= perPiece ? piece : piece.left(qsizetype(left * filler.size()));
+        if (file.write(part) != part.size())
+            return false;
+    }
+    return file.write(jpeg.mid(2)) == jpeg.size() - 2;
+}
+
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "support/PngRows.h"
 #include "support/Rle8Bmp.h"
 #include "support/TestHome.h"
+#include "support/ThreadReads.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -890,6 +891,59 @@ TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
         probe.jpegCoefficientBytes = p.coefficientBytes;
         probe.fileBytes = p.fileBytes;
         EXPECT_EQ(DecodedInBackground(probe), p.onWorker) << int(p.format) << " " << p.stored.width();
+    }
+}
+
+TEST(PictureProbe, AJpegHeaderOfCountlessMarkersIsWalkedOnlySoFar)
+{
+    const QByteArray jpeg = JpegBytes(PhotoLike(37, 23), 90);
+    const QByteArray comment("\xFF\xFE\x00\x02", 4), fill("\xFF", 1), restart("\xFF\xD0", 2);
+    struct Case {
+        const char* name;
+        qint64 count; // copies of filler ahead of the frame
+        QByteArray filler;
+        bool sized;   // the probe names the picture's size
+        bool decoded; // its decode reads it
+    };
+    const Case cases[] = {
+        {"a few hundred empty comments", 300, comment, true, true},
+        {"as many as the probe walks", kProbedJpegSegments - 64, comment, true, true},
+        {"more than the probe walks: read on a worker", kProbedJpegSegments + 64, comment, false, true},
+        {"more than any walk", kMostJpegHeaderSegments + 64, comment, false, false},
+        {"two million empty comments", 2'000'000, comment, false, false},
+        {"a few fill bytes", 100, fill, true, true},
+        {"four million fill bytes", 4'000'000, fill, false, false},
+        {"a million restart markers", 1'000'000, restart, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathIn(QStringLiteral("segments.jpg"));
+        ASSERT_TRUE(testsupport::WriteJpegBehindSegments(path, jpeg, c.count, c.filler));
+        // The probe, on the window's thread for every photo shown, reads a
+        // few pieces however many markers the header holds.
+        PictureProbe probe;
+        const testsupport::ThreadReads probed =
+            testsupport::ReadsOfThisThreadDuring([&] { probe = ProbePictureFile(path); });
+        ASSERT_GE(probed.calls, 0) << "the kernel counts no reads";
+        EXPECT_LE(probed.calls, 24);
+        EXPECT_LE(probed.bytes, 64 << 10);
+        EXPECT_EQ(probe.format, PictureFormat::Jpeg);
+        EXPECT_EQ(probe.storedSize, c.sized ? QSize(37, 23) : QSize());
+        // One the probe could not size is read on a worker.
+        EXPECT_EQ(DecodedInBackground(probe), !c.sized);
+        DecodedPicture decoded;
+        const testsupport::ThreadReads read =
+            testsupport::ReadsOfThisThreadDuring([&] { decoded = ReadPictureFile(path); });
+        if (c.decoded) {
+            EXPECT_EQ(decoded.error, PictureError::None);
+            EXPECT_EQ(decoded.image.size(), QSize(37, 23));
+        } else {
+            // Refused as damaged after a bounded walk, as the show says of it.
+            EXPECT_EQ(decoded.error, PictureError::Corrupt);
+            EXPECT_LE(read.calls, 64);
+            EXPECT_LE(read.bytes, 1 << 20);
+        }
+        QFile::remove(path);
     }
 }
 
