@@ -383,13 +383,16 @@ public:
 
     // ------------------------------------------------------------ export
     // Where an export writes: the album file Folder/Name.kvb and its photos
-    // folder Folder/Name_Photos; Written notes each path it makes there just
-    // before it is written.
+    // folder Folder/Name_Photos; Written notes each path it makes there
+    // before it is made. A path whose note fails (false) is not made, and
+    // the export stops; NoteFailure then tells the user why.
     struct ExportTarget {
         QString Folder, Name, AlbumFile, PhotosFolder;
         std::shared_ptr<modKorvi::CreatedPaths> Written;
-        void Note(const QString& Path) const;
-        void NoteAlbumFiles() const;
+        bool Note(const QString& Path) const;
+        bool NoteCopy(const QString& Source, const QString& Target) const;
+        bool NoteAlbumFiles() const;
+        QString NoteFailure() const;
     };
     static ExportTarget ExportTargetOf(const QString& Path, const QString& FileName,
                                        std::shared_ptr<modKorvi::CreatedPaths> Written = nullptr);
@@ -421,9 +424,10 @@ public:
         std::function<void(int32_t Done)> Progress;
     };
     bool CopyItemFiles(const ExportTarget& Target, const ItemCopy& How);
-    // Copies a stored file into PhotosFolder under a free name; NewStored is
-    // where the album finds it then. False when it failed and the user chose to stop.
-    bool CopyItemFile(const QString& Stored, const QString& PhotosFolder, QString& NewStored);
+    // Copies a stored file into the target's photos folder under a free
+    // name; NewStored is where the album finds it then. False when it failed
+    // and the user chose to stop, or its note failed.
+    bool CopyItemFile(const ExportTarget& Target, const QString& Stored, QString& NewStored);
     // Copies the thumbnail strip of the album file Source beside the copy.
     void CopyStripTo(const QString& Source, const ExportTarget& Target) const;
     // From now on the open album is the copy; the files moved into the

@@ -67,18 +67,53 @@ QString CoverPictureName(const QString& designFile)
     return lines[1].trimmed();
 }
 
-} // namespace
-
-void AlbumDocument::ExportTarget::Note(const QString& Path) const
+// What a folder in an export's way holds, for the question about it: its
+// entries by name, the first few of many.
+QString FolderContentText(const QString& folder)
 {
-    if (Written)
-        Written->Note(Path);
+    constexpr qsizetype shown = 8;
+    const QList<sys::FolderEntry> entries = sys::ListFolder(folder);
+    if (entries.isEmpty())
+        return QStringLiteral("Er ist leer.");
+    QString text = QStringLiteral("Er enthält:");
+    for (qsizetype i = 0; i < entries.size() && i < shown; ++i)
+        text += kBreak + QStringLiteral("    ") + entries[i].name +
+                (entries[i].isDir ? QStringLiteral("/") : QString());
+    if (entries.size() > shown)
+        text += kBreak + QStringLiteral("    und ") + QString::number(entries.size() - shown) +
+                QStringLiteral(" weitere");
+    return text;
 }
 
-void AlbumDocument::ExportTarget::NoteAlbumFiles() const
+} // namespace
+
+bool AlbumDocument::ExportTarget::Note(const QString& Path) const
+{
+    return !Written || Written->Note(Path);
+}
+
+bool AlbumDocument::ExportTarget::NoteCopy(const QString& Source, const QString& Target) const
+{
+    return !Written || Written->NoteCopy(Source, Target);
+}
+
+bool AlbumDocument::ExportTarget::NoteAlbumFiles() const
 {
     for (const QString& path : modKorvi::AlbumFilesOf(AlbumFile))
-        Note(path);
+        if (!Note(path))
+            return false;
+    return true;
+}
+
+QString AlbumDocument::ExportTarget::NoteFailure() const
+{
+    if (!Written || Written->NoteError() == 0)
+        return QString();
+    return QStringLiteral("Das Album konnte nicht in den Ordner") + kBreak + QStringLiteral("    ") + Folder +
+           kBreak +
+           QStringLiteral("exportiert werden: Dort lässt sich nicht vermerken, was der Export schreibt.") +
+           kBreak + QStringLiteral("    ") + sys::ErrorText(Written->NoteError()) + kBreak + kBreak +
+           QStringLiteral("Was davon schon dort lag, ist wieder entfernt.");
 }
 
 AlbumDocument::ExportTarget AlbumDocument::ExportTargetOf(const QString& Path, const QString& FileName,
@@ -112,18 +147,41 @@ bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, bool WithViewer
     // The viewer goes under the album's name beside it, the desktop's
     // AutoPlay start beside them: a file of the user's there is no less in
     // the way than an album.
-    QStringList alsoInTheWay, names;
+    QStringList alsoInTheWay, names, folders;
     if (WithViewer)
         alsoInTheWay << modKorvi::CombinePath(Target.Folder, Target.Name);
     if (WithViewer && CreateAutoPlay)
         alsoInTheWay << modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
-    for (const QString& path : alsoInTheWay)
-        if (modKorvi::FileExists(path))
+    for (const QString& path : alsoInTheWay) {
+        if (modKorvi::DirExists(path))
+            folders << path;
+        else if (modKorvi::FileExists(path))
             names << u'"' + modKorvi::GetFilePart(path) + u'"';
+    }
     const QString inFolder =
         QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder + kBreak;
+    const bool albumThere = !AlbumFilesInTheWay(Target.AlbumFile).isEmpty();
     QString question;
-    if (!AlbumFilesInTheWay(Target.AlbumFile).isEmpty() || names.isEmpty())
+    if (!folders.isEmpty()) {
+        // A folder in the way is asked about as one, with what it holds:
+        // "Ja" puts all of it into the trash.
+        question = inFolder;
+        for (const QString& folder : folders) {
+            question += QStringLiteral("liegt bereits ein Ordner mit dem Namen \"") +
+                        modKorvi::GetFilePart(folder) + QStringLiteral("\", den das Viewer-Album braucht. ");
+            question += FolderContentText(folder) + kBreak;
+        }
+        if (albumThere)
+            question += QStringLiteral("Dort existiert auch ein Album mit dem Namen \"") + Target.Name +
+                        QStringLiteral("\".") + kBreak;
+        if (!names.isEmpty())
+            question += (names.size() == 1 ? QStringLiteral("Dort existiert auch eine Datei mit dem Namen ")
+                                           : QStringLiteral("Dort existieren auch Dateien mit den Namen ")) +
+                        names.join(QStringLiteral(" und ")) + QStringLiteral(".") + kBreak;
+        question += folders.size() == 1
+                        ? QStringLiteral("Möchten Sie den Ordner mit allem, was darin liegt, ersetzen?")
+                        : QStringLiteral("Möchten Sie die Ordner mit allem, was darin liegt, ersetzen?");
+    } else if (albumThere || names.isEmpty())
         question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
                    QStringLiteral("\". Möchten Sie es ersetzen?");
     else if (names.size() == 1)
@@ -144,14 +202,18 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
     // A save that writes a changed strip of its own makes the copy needless.
     const bool stripWritten = FromMemory && Album_ThumbNailsChanged;
     const QString strip = GetThumbStripFile(Album_FileName);
-    Target.NoteAlbumFiles();
+    if (!Target.NoteAlbumFiles())
+        return false;
+    const auto copyPhotos = [&] {
+        return !hasPhotosFolder || (Target.NoteCopy(photosSource, Target.PhotosFolder) &&
+                                    modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder));
+    };
     bool copied = false;
     if (FromMemory) {
-        copied = (!hasPhotosFolder || modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder)) &&
-                 SaveAlbum(Target.AlbumFile, false);
+        copied = copyPhotos() && SaveAlbum(Target.AlbumFile, false);
     } else {
-        copied = modKorvi::CopyFiles(ui, Album_FileName, Target.AlbumFile, false, false, false) &&
-                 (!hasPhotosFolder || modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder));
+        copied =
+            modKorvi::CopyFiles(ui, Album_FileName, Target.AlbumFile, false, false, false) && copyPhotos();
     }
     if (copied && WithStrip && !stripWritten)
         CopyStripTo(strip, Target);
@@ -161,8 +223,8 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
 void AlbumDocument::CopyStripTo(const QString& Source, const ExportTarget& Target) const
 {
     // The copy belongs to the album file written just before it.
-    Target.Note(GetThumbStripFile(Target.AlbumFile));
-    if (CopyPlain(Source, GetThumbStripFile(Target.AlbumFile)))
+    if (Target.Note(GetThumbStripFile(Target.AlbumFile)) &&
+        CopyPlain(Source, GetThumbStripFile(Target.AlbumFile)))
         MarkStripCurrent(GetThumbStripFile(Target.AlbumFile));
 }
 
@@ -187,7 +249,8 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
         return true;
 
     Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
-    Target.Note(Target.PhotosFolder);
+    if (!Target.Note(Target.PhotosFolder))
+        return false;
     modKorvi::MakeFolderPath(Target.PhotosFolder);
     bool stop = false;
     for (int32_t i = 1; i <= count && !stop; ++i) {
@@ -202,7 +265,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
                 stop = !How.WriteEdited(photo, Target.PhotosFolder);
             } else {
                 QString newStored;
-                const bool goOn = CopyItemFile(photo.FileName(), Target.PhotosFolder, newStored);
+                const bool goOn = CopyItemFile(Target, photo.FileName(), newStored);
                 photo.SetFileName(newStored);
                 stop = !goOn;
             }
@@ -212,7 +275,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
                 photo.SoundFile.clear();
             } else {
                 QString newStored;
-                const bool goOn = CopyItemFile(photo.SoundFile, Target.PhotosFolder, newStored);
+                const bool goOn = CopyItemFile(Target, photo.SoundFile, newStored);
                 photo.SoundFile = newStored;
                 stop = !goOn;
             }
@@ -223,11 +286,15 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
     return !stop;
 }
 
-bool AlbumDocument::CopyItemFile(const QString& Stored, const QString& PhotosFolder, QString& NewStored)
+bool AlbumDocument::CopyItemFile(const ExportTarget& Target, const QString& Stored, QString& NewStored)
 {
+    const QString& PhotosFolder = Target.PhotosFolder;
     const QString source = CompletePath(Stored);
     const QString newName = modKorvi::GetUniqueFileName(PhotosFolder, modKorvi::GetFilePart(source), true);
     NewStored = modAlsoInViewer::AlbumPhotosPathToken + u'/' + newName;
+    // Where the copy cannot be noted it is not made, and the export stops.
+    if (!Target.Note(modKorvi::CombinePath(PhotosFolder, newName)))
+        return false;
     // Only a file is copied: a folder or a device named here fails (a missing
     // file is the file operation's to report).
     if ((modKorvi::IsRegularFile(source) || !modKorvi::FileExists(source)) &&
@@ -258,8 +325,8 @@ bool AlbumDocument::WriteAutoPlay(const ExportTarget& Target)
 {
     const QString inf = modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun.inf"));
     const QString autorun = modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
-    Target.Note(inf);
-    Target.Note(autorun);
+    if (!Target.Note(inf) || !Target.Note(autorun))
+        return false;
     if (!sys::WriteTextLines(inf, {QStringLiteral("[AUTORUN]"), QStringLiteral("OPEN=") + Target.Name,
                                    QStringLiteral("ICON=") + Target.Name + QStringLiteral(",0")}))
         return false;
@@ -307,8 +374,9 @@ QString AlbumDocument::AddViewerFiles(const ExportTarget& Target) const
                       appPath + modKorvi::ViewerFileName, modKorvi::CombinePath(Target.Folder, Target.Name)});
 
     for (const Piece& piece : pieces) {
-        Target.Note(piece.target);
-        const QString reason = CopyIntoViewerAlbum(View().FileOps(), piece.source, piece.target);
+        const QString reason = Target.NoteCopy(piece.source, piece.target)
+                                   ? CopyIntoViewerAlbum(View().FileOps(), piece.source, piece.target)
+                                   : sys::ErrorText(Target.Written->NoteError());
         if (!reason.isEmpty())
             return piece.what + QStringLiteral(" nicht an den Zielort kopiert werden.") + kBreak +
                    QStringLiteral("    ") + reason;

@@ -27,20 +27,18 @@ bool IsThumbsDb(const QString& name)
 
 // The photos folder of an album saved under a new name, copied whole or not
 // at all: a copy that stops (a full volume, an unreadable photo, the user's
-// "Abbrechen") takes back what it wrote, and so does TakeBack.
+// "Abbrechen") takes back what it wrote, and so does TakeBack: the files it
+// made, and the folders it made once they are empty. What lay in a folder
+// that was there already, or was put there meanwhile, stays.
 class PhotosCopy {
 public:
-    explicit PhotosCopy(const QString& To) : to_(To), existed_(modKorvi::DirExists(To))
-    {
-        if (existed_)
-            for (const sys::FolderEntry& entry : sys::ListFolder(to_))
-                before_.insert(entry.name);
-    }
+    explicit PhotosCopy(const QString& To) : to_(To), existed_(modKorvi::DirExists(To)) {}
 
     // Copies From (into To, when it is there already). Empty when everything
     // arrived; else why not, in the words of the error messages.
     QString Copy(sys::FileOpsUi* ui, const QString& From)
     {
+        written_.NoteCopy(From, to_);
         // The errors are told once, after the copy, not one box per photo.
         const sys::FileOpResult result =
             sys::CopyFiles({existed_ ? modKorvi::CombinePath(From, QStringLiteral("*")) : From}, to_,
@@ -55,23 +53,12 @@ public:
         return reason.isEmpty() ? sys::ErrorText(result.code) : reason;
     }
 
-    void TakeBack() const
-    {
-        QStringList written;
-        if (!existed_)
-            written << to_;
-        else
-            for (const sys::FolderEntry& entry : sys::ListFolder(to_))
-                if (!before_.contains(entry.name))
-                    written << entry.path;
-        if (!written.isEmpty())
-            sys::DeleteFiles(written, sys::FOF_NOCONFIRMATION | sys::FOF_SILENT | sys::FOF_NOERRORUI);
-    }
+    void TakeBack() { written_.RemoveAll(); }
 
 private:
     QString to_;
     bool existed_;
-    QSet<QString> before_;
+    modKorvi::CreatedPaths written_;
 };
 
 } // namespace

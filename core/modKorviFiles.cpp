@@ -96,6 +96,14 @@ bool RemoveQuietly(const QString& path)
     return !FileExists(path);
 }
 
+// Brings a path set aside back to its place. A folder left empty there (a
+// run killed before its record named it) does not keep it away.
+bool BringBack(const QString& path, const QString& place)
+{
+    sys::RemoveEmptyFolder(place);
+    return sys::RenameFile(path, place, sys::FOF_NOERRORUI).Ok();
+}
+
 } // namespace
 
 bool CopyFiles(sys::FileOpsUi* ui, const QString& Source, const QString& Target, bool NoConfirmation,
@@ -135,24 +143,120 @@ bool DeleteFiles(sys::FileOpsUi* ui, const QString& Paths, bool ToRecycleBin, bo
     return Done(sys::DeleteFiles(paths, flags, ui));
 }
 
-void CreatedPaths::Note(const QString& Path)
+namespace {
+
+// A record line for a path: a line break or "%" in a name is written as
+// "%0A", "%0D" or "%25", so that every path is one line.
+QByteArray RecordLine(const QString& path)
 {
-    if (!Path.isEmpty() && !FileExists(Path) && !paths_.contains(Path)) {
-        paths_ << Path;
-        Save();
-    }
+    QString line;
+    for (const QChar c : path)
+        line += c == u'%'    ? QStringLiteral("%25")
+                : c == u'\n' ? QStringLiteral("%0A")
+                : c == u'\r' ? QStringLiteral("%0D")
+                             : QString(c);
+    return line.toUtf8() + '\n';
 }
 
-void CreatedPaths::RemoveAll()
+QString PathOfLine(const QByteArray& line)
 {
-    QStringList there;
-    for (auto path = paths_.crbegin(); path != paths_.crend(); ++path)
-        if (FileExists(*path))
-            there << *path;
-    if (!there.isEmpty())
-        sys::DeleteFiles(there, sys::FOF_SILENT | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI);
-    paths_.clear();
-    Save();
+    const QString text = QString::fromUtf8(line);
+    QString path;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QStringView code = QStringView(text).mid(i, 3);
+        if (code == u"%25" || code == u"%0A" || code == u"%0D") {
+            path += code == u"%25" ? u'%' : code == u"%0A" ? u'\n' : u'\r';
+            i += 2;
+        } else {
+            path += text[i];
+        }
+    }
+    return path;
+}
+
+// A path that a record of Folder may name: inside it, and neither a hidden
+// entry of it nor in a hidden folder below it.
+bool MayBeRemovedFrom(const QString& path, const QString& folder)
+{
+    if (!sys::IsInsideFolder(path, folder))
+        return false;
+    const QStringList parts =
+        sys::NativePath(path).mid(sys::NativePath(folder).size()).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (parts[i].startsWith(u'.') && (i == 0 || i + 1 < parts.size()))
+            return false;
+    return !parts.isEmpty();
+}
+
+} // namespace
+
+bool CreatedPaths::Note(const QString& Path)
+{
+    if (Path.isEmpty() || FileExists(Path) || paths_.contains(Path))
+        return true;
+    return Append({Path});
+}
+
+bool CreatedPaths::NoteCopy(const QString& Source, const QString& Target)
+{
+    QStringList made;
+    if (!Target.isEmpty() && !FileExists(Target) && !paths_.contains(Target))
+        made << Target;
+    if (DirExists(Source)) {
+        const QString from = sys::NativePath(Source);
+        sys::WalkFolder(Source, [&](const sys::FolderEntry& entry) {
+            const QString path = CombinePath(Target, sys::NativePath(entry.path).mid(from.size() + 1));
+            if (!FileExists(path) && !paths_.contains(path))
+                made << path;
+            return true;
+        });
+    }
+    return made.isEmpty() || Append(made);
+}
+
+bool CreatedPaths::Append(const QStringList& Paths)
+{
+    if (!record_.isEmpty()) {
+        QByteArray lines;
+        for (const QString& path : Paths)
+            lines += RecordLine(path);
+        errno = 0;
+        if (!sys::AppendToFile(record_, lines)) {
+            noteError_ = errno != 0 ? errno : EIO;
+            return false;
+        }
+    }
+    paths_ << Paths;
+    return true;
+}
+
+bool CreatedPaths::RemoveAll()
+{
+    // A copy killed on the way leaves its temporary file beside what it
+    // wrote, under one of the product's own names: it goes too, unless its
+    // writer is still at work.
+    QStringList folders;
+    for (const QString& path : paths_)
+        for (const QString& folder : {GetFolderPart(path), path})
+            if (!folders.contains(folder) && DirExists(folder))
+                folders << folder;
+    for (const QString& folder : folders)
+        for (const sys::FolderEntry& entry : sys::ListFolder(folder, QStringLiteral("*"), sys::Files))
+            if (sys::IsOwnTemporaryName(entry.name))
+                sys::RemoveLeftoverTemporary(entry.path);
+    // Newest first: what lies in a folder goes before the folder.
+    QStringList left;
+    for (auto path = paths_.crbegin(); path != paths_.crend(); ++path) {
+        // A folder goes only when empty; anything else (a file, a link) is
+        // removed itself, never what it leads to.
+        const sys::FolderRemoval folder = sys::RemoveEmptyFolder(*path);
+        if (folder == sys::FolderRemoval::Removed || !sys::NameTaken(*path))
+            continue;
+        if (folder == sys::FolderRemoval::NotEmpty || !sys::DeleteOneFile(*path))
+            left.prepend(*path);
+    }
+    paths_ = left;
+    return Save();
 }
 
 bool CreatedPaths::RecordIn(const QString& Record)
@@ -164,14 +268,34 @@ bool CreatedPaths::RecordIn(const QString& Record)
 CreatedPaths CreatedPaths::FromRecord(const QString& Record, const QString& Folder)
 {
     CreatedPaths made;
-    sys::ReadTextLines(Record, &made.paths_);
-    made.paths_.removeIf([&](const QString& path) { return !sys::IsInsideFolder(path, Folder); });
+    made.record_ = Record;
+    QByteArray data;
+    if (!sys::ReadFileBytes(Record, &data))
+        return made;
+    QList<QByteArray> lines = data.split('\n');
+    // The last piece is empty after a line written whole, else a line the
+    // run did not finish: its path was never made.
+    lines.removeLast();
+    for (const QByteArray& line : lines) {
+        const QString path = PathOfLine(line);
+        if (MayBeRemovedFrom(path, Folder) && !made.paths_.contains(path))
+            made.paths_ << path;
+    }
     return made;
 }
 
 bool CreatedPaths::Save() const
 {
-    return record_.isEmpty() || sys::WriteTextLines(record_, paths_, QStringLiteral("\n"));
+    if (record_.isEmpty())
+        return true;
+    // An empty record needs no room on the disk; a run whose stick is full
+    // can still clear it.
+    if (paths_.isEmpty() && sys::IsFile(record_) && sys::EmptyFile(record_))
+        return true;
+    QByteArray lines;
+    for (const QString& path : paths_)
+        lines += RecordLine(path);
+    return sys::WriteFileAtomically(record_, lines);
 }
 
 ReplacedAlbum::ReplacedAlbum() = default;
@@ -279,12 +403,17 @@ void ReplacedAlbum::GiveUp()
         return;
     bool back = MoveBack(moved_);
     moved_.clear();
-    written_->RemoveAll();
-    // Back in the order they went, each where it was; whatever went into the
-    // trash already comes back from there by the user's hand.
-    for (const auto& [path, place] : aside_)
-        if (FileExists(path))
-            back = sys::RenameFile(path, place, sys::FOF_NOERRORUI).Ok() && back;
+    // While the record may name a path that went, nothing comes back to
+    // such a place: the next listing of the folder clears it first.
+    if (written_->RemoveAll()) {
+        // Back in the order they went, each where it was; whatever went into
+        // the trash already comes back from there by the user's hand.
+        for (const auto& [path, place] : aside_)
+            if (FileExists(path))
+                back = BringBack(path, place) && back;
+    } else {
+        back = false;
+    }
     aside_.clear();
     *written_ = CreatedPaths();
     // What cannot come back now (another program put a file at its place)
@@ -326,14 +455,16 @@ void ReplacedAlbum::BringBackLeftovers(const QString& Folder)
             // comes back where nothing else took its place. Whatever cannot
             // come back keeps its records: it is never taken for an album
             // that was replaced.
+            // The record is cleared of what went before anything comes back
+            // to such a place: an album brought back is never taken for
+            // what a run wrote.
             bool back = MoveBack(MovesFromRecord(moves, Folder));
-            CreatedPaths::FromRecord(record, Folder).RemoveAll();
-            for (const QString& path : aside)
-                back =
-                    sys::RenameFile(path, CombinePath(Folder, GetFilePart(path)), sys::FOF_NOERRORUI).Ok() &&
-                    back;
-            if (back && RemoveQuietly(record))
-                RemoveQuietly(moves);
+            if (CreatedPaths::FromRecord(record, Folder).RemoveAll()) {
+                for (const QString& path : aside)
+                    back = BringBack(path, CombinePath(Folder, GetFilePart(path))) && back;
+                if (back && RemoveQuietly(record))
+                    RemoveQuietly(moves);
+            }
         }
         hold.reset();
         sys::RemoveEmptyFolder(entry.path);

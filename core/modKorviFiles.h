@@ -40,26 +40,42 @@ bool MoveFiles(sys::FileOpsUi* ui, const QString& Source, const QString& Target,
 bool DeleteFiles(sys::FileOpsUi* ui, const QString& Paths, bool ToRecycleBin, bool NoConfirmation,
                  bool Silent, bool NoErrorDialogs);
 
-// The paths a copy made, each noted just before it is written, so that a copy
-// that does not finish takes away exactly what it made and nothing that
-// another program put beside it meanwhile.
+// The paths a copy makes, each noted before it is made, so that a copy that
+// does not finish takes away exactly what it made and nothing that another
+// program put beside it meanwhile. With a record, a path is noted only once
+// its line is on the disk: a run killed on the way leaves nothing made that
+// its record does not name.
 class CreatedPaths {
 public:
     // Notes Path as made by this copy, unless something is there already.
-    void Note(const QString& Path);
-    // Removes for good, newest first, every noted path that is there (a
-    // folder with everything in it); afterwards nothing is noted.
-    void RemoveAll();
+    // False when its note could not be written: Path must not be made then.
+    bool Note(const QString& Path);
+    // Notes, before Source (a file, or a folder with everything in it) is
+    // copied to Target, each path of the copy where nothing is yet.
+    bool NoteCopy(const QString& Source, const QString& Target);
+    // Why the last note failed (an errno), 0 when none did.
+    int NoteError() const { return noteError_; }
+    // Removes for good, newest first, each noted file that is there, and
+    // each noted folder that is empty then: what another program put into
+    // a folder stays, and so does the folder. Afterwards only what could
+    // not go is noted, in the record too; false when the record could not
+    // be written so (it may still name paths that went).
+    bool RemoveAll();
     // Keeps what is noted, from now on, also in the file Record, written
     // before the path noted is; false when it could not be written.
     bool RecordIn(const QString& Record);
-    // The paths a Record holds inside Folder, as noted by a copy that never ended.
+    // The paths a Record holds inside Folder, as noted by a copy that never
+    // ended: none outside it, nor in a hidden folder of it (where the album
+    // that was set aside lies), nor a line that was not written whole.
+    // RemoveAll then clears the Record.
     static CreatedPaths FromRecord(const QString& Record, const QString& Folder);
 
 private:
+    bool Append(const QStringList& Paths);
     bool Save() const;
     QStringList paths_;
     QString record_;
+    int noteError_ = 0;
 };
 
 // An album that makes way for another of its name: its files are set aside

@@ -191,9 +191,7 @@ QStringList WholeAlbums(const QStringList& files, const QString& shelf, bool cop
                 if (!files.contains(part))
                     continue;
                 const QString there = modKorvi::CombinePath(shelf, modKorvi::GetFilePart(part));
-                if (copying)
-                    road.Written()->Note(there);
-                else if (!road.NoteMove(part, there))
+                if (copying ? !road.Written()->NoteCopy(part, there) : !road.NoteMove(part, there))
                     return false;
             }
             return true;

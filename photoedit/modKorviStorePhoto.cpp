@@ -68,7 +68,8 @@ void DeleteTemporary(const QString& path)
 
 int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFolder, int32_t Format,
                         bool OverwriteOld, int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
-                        QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum)
+                        QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum,
+                        const std::function<bool(const QString& NewFile)>& BeforeNewFile)
 {
     const int32_t style = forms::vbExclamation | (Batch ? forms::vbOKCancel : forms::vbOKOnly);
     auto fail = [&](const QString& text) {
@@ -160,6 +161,10 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
         } else {
             newPath = FreePathFor(targetPath);
             const QString from = unedited ? source : temporary;
+            if (BeforeNewFile && !BeforeNewFile(newPath)) {
+                DeleteTemporary(temporary);
+                return -1;
+            }
             if (!Placed([&](sys::FileOpsUi* progress) { return CopyTo(from, newPath, progress); }))
                 return notPlaced(newPath);
         }
@@ -180,6 +185,10 @@ int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFold
         const bool over = taken && ComparablePath(newPath) == ComparablePath(source);
         if (taken && !over)
             newPath = FreePathFor(targetPath);
+        if (!over && BeforeNewFile && !BeforeNewFile(newPath)) {
+            DeleteTemporary(temporary);
+            return -1;
+        }
         QString replacement = temporary;
         if (!Placed([&](sys::FileOpsUi* progress) {
                 return over ? ReplaceFileByCopy(newPath, replacement, progress)

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class AlbumDocument;
 class CPhoto;
@@ -44,11 +45,14 @@ constexpr int32_t StoreScale = 8;
 // DontAlterAlbum, the item is pointed at the new file and the edits written
 // into it are reset, only once the new file is in place. Batch: messages offer
 // OK and Cancel and the caller keeps frmSavePic loaded.
+// BeforeNewFile, when given, is told each new file's path before the file is
+// made; false leaves it unmade, the result then -1 (not reported).
 // Result: 1 done, 0 failed (reported), -1 failed and the user chose Cancel,
 // or gave the picture up ("Abbrechen" while it was written; not reported).
 int32_t SaveEditedPhoto(AlbumDocument& Album, CPhoto& Photo, QString& TargetFolder, int32_t Format,
                         bool OverwriteOld, int32_t Settings, bool Batch, int32_t Quality, bool KeepUnedited,
-                        QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum);
+                        QString& AlbumPhotosFolder, bool AskIfUnedited, bool DontAlterAlbum,
+                        const std::function<bool(const QString& NewFile)>& BeforeNewFile = {});
 
 // Writes the rectangle (0, 0, Width, Height) of Source as a JPEG file with the
 // quality (1..100), carrying Metadata (gdi::ReadJpegMetadata of the photo the

@@ -61,6 +61,7 @@ private:
     bool AddViewerFiles();
     bool FinishReplacing();
     void TakeBackWrites();
+    void TellNoteFailure(const QString& failure);
     void ShowViewerAlbum();
     void BackToUser();
     void UnloadProgress();
@@ -183,8 +184,10 @@ bool AlbumExport::CopyAsItIs()
 {
     const bool fromMemory = unsaved || !modKorvi::FileExists(album.Album_FileName);
     if (!album.ExportAsItIs(target, fromMemory, !withViewer)) {
+        const QString noteFailure = target.NoteFailure();
         TakeBackWrites();
         BackToUser();
+        TellNoteFailure(noteFailure);
         return false;
     }
     return true;
@@ -197,13 +200,13 @@ bool AlbumExport::RebuildCopy()
     album.FixLocalDefaults();
     bool stop = !CopyItemFiles();
     // The copy's album file; a failed save stops the export like the user would.
-    if (!stop)
-        target.NoteAlbumFiles();
-    if (!stop && !album.SaveAlbum(target.AlbumFile, withViewer))
+    if (!stop && (!target.NoteAlbumFiles() || !album.SaveAlbum(target.AlbumFile, withViewer)))
         stop = true;
     if (stop) {
+        const QString noteFailure = target.NoteFailure();
         TakeBackWrites();
         BringBackAfterStop();
+        TellNoteFailure(noteFailure);
         return false;
     }
     // A save that wrote a changed strip of its own makes the copy needless.
@@ -235,8 +238,9 @@ bool AlbumExport::CopyItemFiles()
         how.WriteEdited = [this](CPhoto& photo, const QString& photosFolder) {
             QString folder = photosFolder;
             QString albumPhotos = photosFolder;
-            return modKorvi::SaveEditedPhoto(album, photo, folder, format, false, settings, true, quality,
-                                             false, albumPhotos, false, false) != -1;
+            return modKorvi::SaveEditedPhoto(
+                       album, photo, folder, format, false, settings, true, quality, false, albumPhotos,
+                       false, false, [this](const QString& newFile) { return target.Note(newFile); }) != -1;
         };
         how.Progress = [](int32_t done) {
             frmSavePic& progress = forms::Instance<frmSavePic>();
@@ -330,6 +334,14 @@ void AlbumExport::TakeBackWrites()
     if (withViewer)
         target.Written->RemoveAll();
     replaced.GiveUp();
+}
+
+// An export that stopped because what it writes could not be noted says so
+// (target.NoteFailure, taken before the stop forgets what was noted).
+void AlbumExport::TellNoteFailure(const QString& failure)
+{
+    if (!failure.isEmpty())
+        forms::MsgBox(failure, forms::vbCritical, kTitle, f.Widget());
 }
 
 // The viewer album is shown in the file manager, and the album closed.

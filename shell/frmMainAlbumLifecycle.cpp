@@ -14,6 +14,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
 #include "platform/sys/Memory.h"
+#include "platform/sys/PathInfo.h"
 #include "shell/frmMain.h"
 
 #include <exception>
@@ -133,9 +134,18 @@ void frmMain::ImportAlbum()
         sources << sourceBase + QStringLiteral(".ktb");
         targets << targetBase + QStringLiteral(".ktb");
     }
-    for (const QString& target : targets)
-        replaced.Written()->Note(target);
-    replaced.Written()->Note(albumFile);
+    // Each path the copy makes is noted before it is made; what cannot be
+    // noted is not copied.
+    bool noted = replaced.Written()->Note(albumFile);
+    for (qsizetype i = 0; noted && i < sources.size(); ++i)
+        noted = replaced.Written()->NoteCopy(sources[i], targets[i]);
+    if (!noted) {
+        ui.ShowError(QStringLiteral("Das Album konnte nicht importiert werden: Im Regal lässt sich nicht "
+                                    "vermerken, was der Import schreibt.\r\n    ") +
+                         sys::ErrorText(replaced.Written()->NoteError()),
+                     QStringLiteral("Tesmo Korvi 3"));
+        return;
+    }
     auto copy = [&](const QStringList& from, const QStringList& to) {
         const sys::FileOpResult copied = sys::FileOperation(sys::FO_COPY, from, to, sys::FOF_MULTIDESTFILES, &ui);
         return copied.Ok() && !copied.anyAborted;

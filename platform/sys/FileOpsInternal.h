@@ -63,6 +63,10 @@ int FlushFolder(const QString& folder);
 // For tests: asked in place of every folder's fsync; an error number other
 // than 0 is taken as the fsync's own failure (errno), 0 lets the fsync run.
 extern std::function<int(const QString& folder)> FolderFlushFaultForTesting;
+// For tests: asked before every AppendToFile; an error number other than 0 is
+// taken as the write's failure (a full stick's ENOSPC, for example), and
+// nothing is written.
+extern std::function<int(const QString& path)> AppendFaultForTesting;
 // unlink(2) that tests can follow; 0 or errno.
 int RemoveFile(const QString& path);
 // For tests: asked before every RemoveFile; an error number other than 0 is

@@ -65,11 +65,60 @@ bool ReadFileStart(const QString& path, qint64 maxBytes, QByteArray* data)
     return true;
 }
 
+namespace detail {
+std::function<int(const QString& path)> AppendFaultForTesting;
+} // namespace detail
+
 bool AppendToFile(const QString& path, const QByteArray& data)
 {
-    QFile file(path);
-    return !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Append) &&
-           file.write(data) == data.size();
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (detail::AppendFaultForTesting) {
+        if (const int fault = detail::AppendFaultForTesting(path)) {
+            errno = fault;
+            return false;
+        }
+    }
+    const bool existed = detail::Exists(path);
+    const int fd = ::open(Encode(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    for (qsizetype done = 0; error == 0 && done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
+    }
+    if (error == 0 && !detail::FlushFile(fd, path))
+        error = errno != 0 ? errno : EIO;
+    // Whole or not at all: a piece written before the failure goes again.
+    if (error != 0 && S_ISREG(st.st_mode))
+        while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+        }
+    ::close(fd);
+    if (error == 0 && !existed)
+        error = detail::FlushFolder(QFileInfo(path).absolutePath());
+    errno = error;
+    return error == 0;
+}
+
+bool EmptyFile(const QString& path)
+{
+    const int fd = ::open(Encode(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool flushed = detail::FlushFile(fd, path);
+    const int error = errno;
+    ::close(fd);
+    errno = flushed ? 0 : error;
+    return flushed;
 }
 
 bool CopyOneFile(const QString& from, const QString& to, QString* error)

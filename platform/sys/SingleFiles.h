@@ -17,8 +17,12 @@ bool ReadBuiltInFile(const QString& name, QByteArray* data);
 // Reads at most maxBytes from the start of a file. False when it cannot be read.
 bool ReadFileStart(const QString& path, qint64 maxBytes, QByteArray* data);
 // Adds data at the end of a file, which is made when missing (a record that
-// grows line by line). False when it could not be written whole.
+// grows line by line), and puts it on the disk. Whole or not at all: false,
+// errno set and the file as it was, when it could not be written whole.
 bool AppendToFile(const QString& path, const QByteArray& data);
+// Empties an existing regular file (no link followed) and puts that on the
+// disk: no space is needed for it. False, errno set, when it failed.
+bool EmptyFile(const QString& path);
 
 // Copies the file from to the file to, replacing an existing file only once
 // the copy is whole (temporary file beside the target, then rename). The

@@ -5,6 +5,7 @@
 #include "core/AlbumDocument.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/FileOpsInternal.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/Trash.h"
 #include "shell/frmMain.h"
 #include "support/ButtonClick.h"
@@ -15,6 +16,8 @@
 #include "support/UrlCatcher.h"
 #include "support/WidePhotos.h"
 
+#include <cerrno>
+#include <functional>
 #include <sys/mount.h>
 
 using albumtest::AlbumFilesFixture;
@@ -671,5 +674,96 @@ TEST_F(AlbumExport, EditsAreWrittenIntoTheCopyAtThePhotosFullSize)
         shelltest::EditorAlbum().ClearPhotos();
         AddItem(panorama).Arc = 180;
         SaveAsOpen(QStringLiteral("Weit"));
+    }
+}
+
+namespace {
+
+// Answers as scripted; before each message box, `before` runs: what another
+// program does meanwhile.
+class DialogsWhileOthersWork : public forms::ScriptedDialogs {
+public:
+    std::function<void()> before;
+    int32_t MessageBox(const forms::MessageBoxRequest& request) override
+    {
+        if (before)
+            before();
+        return ScriptedDialogs::MessageBox(request);
+    }
+};
+
+} // namespace
+
+// A viewer export that stops takes back what it wrote, and only that: a
+// file that another program put into the new photos folder meanwhile stays,
+// and so does the folder that holds it.
+TEST_F(AlbumExport, AFileAnotherProgramPutIntoTheNewPhotosFolderSurvivesAStop)
+{
+    const QString file = MakeUrlaub();
+    QFile::remove(home_ + QStringLiteral("/Bilder/Bild.2004.jpg")); // the third item's file is missing
+    const QString others = target_ + QStringLiteral("/Urlaub_Photos/fremd.txt");
+    DialogsWhileOthersWork dialogs;
+    dialogs.before = [&] {
+        if (!QFile::exists(others))
+            Write(others, "fremd");
+    };
+    dialogs.Answer(forms::vbOK).Answer(forms::vbNo); // the shell's error, then: do not go on
+    forms::ScopedDialogHandler scope(dialogs);
+    Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), true, true, true, false, false);
+    ASSERT_EQ(dialogs.Calls().size(), 2u) << Texts(dialogs).join(u'\n').toStdString();
+    EXPECT_EQ(FilesWithContent(target_), QStringList{QStringLiteral("Urlaub_Photos/fremd.txt=fremd")});
+    EXPECT_EQ(Form().Album.Album_FileName, file);
+}
+
+// Where the export cannot note what it is about to write (a full stick), it
+// writes nothing: it says so, and the album it was to replace stays whole in
+// its place; the open album stays as it was.
+TEST_F(AlbumExport, AnExportThatCannotNoteWhatItWritesWritesNothing)
+{
+    struct Case {
+        const char* what;
+        bool copyAll, withViewer;
+    };
+    const Case cases[] = {
+        {"plain copy", false, false}, {"rebuilt copy", true, false}, {"viewer album", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shelltest::EditorAlbum().ClearPhotos();
+        QDir(target_).removeRecursively();
+        QDir(shelf_).removeRecursively();
+        Write(target_ + QStringLiteral("/Urlaub.kvb"), "altes Album");
+        Write(target_ + QStringLiteral("/Urlaub_Photos/alt.jpg"), "alt");
+        const QString file = MakeUrlaub();
+        const QStringList before = FilesWithContent(target_);
+        QStringList made; // what appeared in the target meanwhile
+        sys::detail::AppendFaultForTesting = [&](const QString&) {
+            // The album there was set aside before the first note.
+            for (const QString& name : QDir(target_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+                if (!made.contains(name))
+                    made << name;
+            return ENOSPC;
+        };
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbYes).Answer(forms::vbOK);
+        {
+            forms::ScopedDialogHandler scope(dialogs);
+            Form().ExportAlbumTo(target_, QStringLiteral("Urlaub"), c.copyAll, false, c.withViewer, false,
+                                 false);
+        }
+        sys::detail::AppendFaultForTesting = nullptr;
+        ASSERT_EQ(dialogs.Calls().size(), 2u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Calls()[1].text,
+                  QStringLiteral("Das Album konnte nicht in den Ordner\r\n    ") + target_ +
+                      QStringLiteral("\r\nexportiert werden: Dort lässt sich nicht vermerken, was der Export "
+                                     "schreibt.\r\n    ") +
+                      sys::ErrorText(ENOSPC) +
+                      QStringLiteral("\r\n\r\nWas davon schon dort lag, ist wieder entfernt."));
+        EXPECT_EQ(dialogs.Calls()[1].icon, forms::vbCritical);
+        EXPECT_EQ(made, QStringList()) << "made before its note";
+        EXPECT_EQ(FilesWithContent(target_), before);
+        EXPECT_EQ(QDir(target_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Urlaub.kvb", "Urlaub_Photos"}));
+        EXPECT_EQ(Form().Album.Album_FileName, file);
+        EXPECT_TRUE(Form().Enabled());
     }
 }

@@ -414,6 +414,45 @@ TEST_F(AlbumLifecycle, SaveAsWhosePhotosCannotAllBeCopiedStaysOnTheOldAlbum)
     }
 }
 
+// A save-as whose photos copy stops takes back the photos it copied and
+// nothing else: a file that another program put into the new photos folder
+// meanwhile stays, and so does the folder that holds it.
+TEST_F(AlbumLifecycle, SaveAsThatStopsLeavesAnotherProgramsFileInTheNewPhotosFolder)
+{
+    const QString stick = shelf_ + QStringLiteral("/Stick");
+    QDir().mkpath(stick);
+    const QString others = stick + QStringLiteral("/Reise 2_Photos/fremd.txt");
+    const QString old = MakeReise();
+    ASSERT_TRUE(QFile::setPermissions(photos_ + QStringLiteral("/b.jpg"), QFileDevice::Permissions()));
+    sys::detail::CopiedBlockForTesting = [&](const QString&) {
+        QFile file(others);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write("fremd");
+    };
+    frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
+        dialog.Show();
+        testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(shelf_));
+        testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(stick));
+        testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Reise 2"));
+        testsupport::ClickButton(dialog.Command1);
+    };
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    {
+        forms::ScopedDialogHandler scope(dialogs);
+        const testsupport::PermissionsBind bind; // the rights bind also the superuser
+        EXPECT_FALSE(Form().SaveAlbumAs());
+    }
+    sys::detail::CopiedBlockForTesting = nullptr;
+    QFile::setPermissions(photos_ + QStringLiteral("/b.jpg"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.Calls()[0].text.startsWith(
+        QStringLiteral("Der Photoordner des Albums konnte nicht kopiert werden:")));
+    EXPECT_EQ(Form().Album.Album_FileName, old);
+    EXPECT_EQ(FilesWithContent(stick), QStringList{QStringLiteral("Reise 2_Photos/fremd.txt=fremd")});
+}
+
 TEST_F(AlbumLifecycle, SaveAsCancelledChangesNothing)
 {
     const QString old = MakeReise();

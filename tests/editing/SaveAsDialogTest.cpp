@@ -822,3 +822,64 @@ TEST_F(SaveAsDialog, AnExportKilledOnTheWayLeavesTheAlbumBeforeItForTheNextExpor
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
     EXPECT_EQ(Form().Album.Album_FileName, album_);
 }
+
+// "Als Viewer" into a folder where a folder of the album's name lies (an
+// earlier export into a new folder made it): the question names it as a
+// folder with what it holds, "Nein" is the default and keeps it whole, and
+// only "Ja" puts it, with everything in it, into the trash.
+TEST_F(SaveAsDialog, AViewerExportAsksAboutAFolderInItsWayAsAFolder)
+{
+    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+    Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    const QString stick = home_ + QStringLiteral("/Stick");
+    for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(answer == forms::vbYes ? "Ja" : "Nein");
+        shelltest::EditorAlbum().ClearPhotos();
+        AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+        album_ = SaveAsOpen(QStringLiteral("Reise"));
+        QDir(stick).removeRecursively();
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        Write(stick + QStringLiteral("/Reise/Reise.kvb"), "altes Album");
+        Write(stick + QStringLiteral("/Reise/Reise_Photos/alt.jpg"), "altes Photo");
+        Write(stick + QStringLiteral("/Reise/Notizen.txt"), "Meine Notizen");
+        const QStringList before = FilesWithContent(stick);
+        testsupport::UrlCatcher catcher({QStringLiteral("file")});
+
+        frmSaveAs& dialog = Open();
+        Page(dialog, 2);
+        ASSERT_TRUE(dialog.treFlds.FindPath(stick));
+        testsupport::Click(dialog.chkNewFolder);
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(answer);
+        forms::ScopedDialogHandler scope(dialogs);
+        Ok(dialog);
+        ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(
+            dialogs.Calls()[0].text,
+            QStringLiteral("Im Ordner\r\n    ") + stick +
+                QStringLiteral("\r\nliegt bereits ein Ordner mit dem Namen \"Reise\", den das Viewer-Album "
+                               "braucht. Er enthält:\r\n    Notizen.txt\r\n    Reise.kvb\r\n    "
+                               "Reise_Photos/\r\nMöchten Sie den Ordner mit allem, was darin liegt, "
+                               "ersetzen?"));
+        EXPECT_EQ(dialogs.Calls()[0].buttons & 0xF, forms::vbYesNo);
+        EXPECT_EQ(dialogs.Calls()[0].defaultIndex, 1) << "Return keeps the folder";
+        if (answer == forms::vbNo) {
+            EXPECT_EQ(FilesWithContent(stick), before);
+            EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+            EXPECT_EQ(Form().SelPage, 1);
+        } else {
+            // The viewer took the folder's place once the album was whole;
+            // the folder, all of it, is in the trash.
+            EXPECT_TRUE(QFileInfo(stick + QStringLiteral("/Reise")).isFile());
+            EXPECT_TRUE(QFile::exists(stick + QStringLiteral("/Reise.kvb")));
+            EXPECT_EQ(Trashed(), QStringList{QStringLiteral("Reise")});
+            EXPECT_EQ(FilesWithContent(home_ + QStringLiteral("/.local/share/Trash/files/Reise")),
+                      (QStringList{QStringLiteral("Notizen.txt=Meine Notizen"),
+                                   QStringLiteral("Reise.kvb=altes Album"),
+                                   QStringLiteral("Reise_Photos/alt.jpg=altes Photo")}));
+            EXPECT_EQ(Form().SelPage, 0);
+        }
+        forms::Unload<frmSaveAs>();
+    }
+}

@@ -582,3 +582,87 @@ TEST(AlbumWithoutWindows, AReplacedAlbumThatCannotComeBackStaysAsideUntilItsPlac
     EXPECT_EQ(hidden(), QStringList());
     EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
 }
+
+// What a run killed on the way left beside an album: the next listing takes
+// away what its record names, and nothing else: no path outside the folder
+// (however the record spells it), nothing in a hidden folder (the album set
+// aside lies in one), no line the run did not finish. A folder left empty
+// at the album's place, which the record does not name, does not keep the
+// album away; a folder that another program wrote into stays, and the
+// album's part whose place it takes comes back once it is free. An album
+// brought back is never taken later for what the run wrote.
+TEST(AlbumWithoutWindows, AKilledRunsRecordTakesAwayOnlyWhatTheRunWroteBesideTheAlbum)
+{
+    const QString home = testsupport::HomeDir();
+    const QString folder = InHome("Stick");
+    QDir(folder).removeRecursively();
+    const QString aside = folder + QStringLiteral("/.Reise.kvb.ersetzt");
+    const auto write = [](const QString& path, const QString& text) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(sys::WriteTextLines(path, {text}));
+    };
+    write(aside + QStringLiteral("/Reise.kvb"), "altes Album");
+    write(aside + QStringLiteral("/Reise_Photos/a.jpg"), "altes Photo");
+    write(aside + QStringLiteral("/Reise.ktb"), "alter Streifen");
+    // What the run wrote: the album file, and the photos folder it made
+    // before its record could name it (still empty).
+    write(folder + QStringLiteral("/Reise.kvb"), "neu");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Reise_Photos")));
+    // The user's, and what the record names without a right to.
+    write(folder + QStringLiteral("/notiz.txt"), "Notiz");
+    write(home + QStringLiteral("/draussen.txt"), "draußen");
+    write(folder + QStringLiteral("/.thumbnails/x.png"), "Vorschau");
+    write(folder + QStringLiteral("/Unterordner/.versteckt/y.txt"), "versteckt");
+    QFile record(aside + QStringLiteral("/.neu"));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(QFile::encodeName(
+        folder + QStringLiteral("/Reise.kvb\n") + home + QStringLiteral("/draussen.txt\n../draussen.txt\n") +
+        folder + QStringLiteral("/../draussen.txt\n") + folder + QStringLiteral("/.thumbnails/x.png\n") +
+        aside + QStringLiteral("/Reise.kvb\n") + folder + QStringLiteral("/Unterordner/.versteckt/y.txt\n") +
+        folder + QStringLiteral("/notiz.txt")));
+    record.close();
+    // Relative paths of the record would lead from the folder out.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+    QDir::setCurrent(current);
+
+    EXPECT_EQ(Lines(folder + QStringLiteral("/Reise.kvb")), QStringList{"altes Album"});
+    EXPECT_EQ(Lines(folder + QStringLiteral("/Reise.ktb")), QStringList{"alter Streifen"});
+    EXPECT_EQ(Lines(folder + QStringLiteral("/Reise_Photos/a.jpg")), QStringList{"altes Photo"});
+    EXPECT_EQ(Lines(folder + QStringLiteral("/notiz.txt")), QStringList{"Notiz"});
+    EXPECT_EQ(Lines(home + QStringLiteral("/draussen.txt")), QStringList{"draußen"});
+    EXPECT_EQ(Lines(folder + QStringLiteral("/.thumbnails/x.png")), QStringList{"Vorschau"});
+    EXPECT_EQ(Lines(folder + QStringLiteral("/Unterordner/.versteckt/y.txt")), QStringList{"versteckt"});
+    EXPECT_FALSE(QFileInfo::exists(aside));
+
+    // Another run killed after it made the photos folder, which another
+    // program wrote into meanwhile: the folder stays with that file, the
+    // album file comes back, its photos stay aside until their place is
+    // free, and the album file brought back stays at every later listing.
+    QDir(folder).removeRecursively();
+    write(aside + QStringLiteral("/Reise.kvb"), "altes Album");
+    write(aside + QStringLiteral("/Reise_Photos/a.jpg"), "altes Photo");
+    write(folder + QStringLiteral("/Reise.kvb"), "neu");
+    write(folder + QStringLiteral("/Reise_Photos/b.jpg"), "neues Photo");
+    write(folder + QStringLiteral("/Reise_Photos/fremd.txt"), "fremd");
+    ASSERT_TRUE(
+        sys::WriteTextLines(aside + QStringLiteral("/.neu"),
+                            {folder + QStringLiteral("/Reise.kvb"), folder + QStringLiteral("/Reise_Photos"),
+                             folder + QStringLiteral("/Reise_Photos/b.jpg")},
+                            QStringLiteral("\n")));
+    for (int listing = 1; listing <= 2; ++listing) {
+        SCOPED_TRACE(listing);
+        modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+        EXPECT_EQ(Lines(folder + QStringLiteral("/Reise.kvb")), QStringList{"altes Album"});
+        EXPECT_EQ(QDir(folder + QStringLiteral("/Reise_Photos")).entryList(QDir::Files),
+                  QStringList{"fremd.txt"});
+        EXPECT_EQ(Lines(aside + QStringLiteral("/Reise_Photos/a.jpg")), QStringList{"altes Photo"});
+    }
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Reise_Photos/fremd.txt")));
+    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+    EXPECT_EQ(Lines(folder + QStringLiteral("/Reise.kvb")), QStringList{"altes Album"});
+    EXPECT_EQ(Lines(folder + QStringLiteral("/Reise_Photos/a.jpg")), QStringList{"altes Photo"});
+    EXPECT_FALSE(QFileInfo::exists(aside));
+}
