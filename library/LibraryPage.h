@@ -375,8 +375,14 @@ private:
     // The folder object of the shown shelf (CurrentFolderObject, 0 none): its
     // description, its picture and, for a frame, the photo mapped into it.
     // PhotoFile receives the photo chosen when AskPhoto.
+    // A large photo is read on a worker: the frame stands empty until it
+    // arrives, and the shelf is drawn again then.
     void DrawFolderObject(QString& PhotoFile, bool AskPhoto);
+    // Maps the photo (null: the white stand-in) into the frame of the object.
+    void MapFolderObjectPhoto(std::shared_ptr<gdi::Picture> Photo);
     std::unique_ptr<COffScreenDC> FolderObjectPhoto;
+    // The frame's photo under way on a worker; letting it go drops the photo.
+    std::shared_ptr<int> FolderObjectPhotoComing;
     int32_t PhotoBoxLeft = 0, PhotoBoxTop = 0, PhotoBoxWidth = 0, PhotoBoxHeight = 0;
     bool FillingFolderObjectList = false;
     // FldObj.ini of the shown shelf.

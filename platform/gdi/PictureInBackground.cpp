@@ -180,6 +180,23 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
     });
 }
 
+std::optional<BackgroundPicture> ReadPictureForWindow(const QString& path,
+                                                      std::function<QSize(QSize stored)> fitFor,
+                                                      std::weak_ptr<void> alive,
+                                                      std::function<void(BackgroundPicture)> done)
+{
+    const PictureProbe probe = ProbePictureFile(path);
+    if (DecodedInBackground(probe)) {
+        LoadPictureInBackground(path, std::move(fitFor), std::move(alive), std::move(done));
+        return std::nullopt;
+    }
+    BackgroundPicture now;
+    const QSize fit = fitFor && probe.storedSize.isValid() ? fitFor(probe.storedSize) : QSize();
+    now.picture = LoadPicture(path, fit, &now.error);
+    now.storedSize = probe.storedSize;
+    return now;
+}
+
 std::shared_ptr<Picture> PictureReading::Take(PictureError* error)
 {
     if (!result_.valid()) {

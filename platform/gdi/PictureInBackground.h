@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace gdi {
 
@@ -52,6 +53,16 @@ struct BackgroundPicture {
 // for the others and runs by itself).
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,
                              std::weak_ptr<void> alive, std::function<void(BackgroundPicture)> done);
+
+// Reads a photo for a window the one way every window does: a file that
+// DecodedInBackground finds quick to decode is read at once, for the size
+// `fitFor` chooses, and given back; any other goes to LoadPictureInBackground
+// (with `fitFor`, `alive` and `done`) and nothing is given back: `done` runs
+// when it arrives. `done` never runs for a picture given back at once.
+std::optional<BackgroundPicture> ReadPictureForWindow(const QString& path,
+                                                      std::function<QSize(QSize stored)> fitFor,
+                                                      std::weak_ptr<void> alive,
+                                                      std::function<void(BackgroundPicture)> done);
 
 // A reading whose result the caller may also wait for.
 class PictureReading {
