@@ -18,7 +18,9 @@
 
 #include "BenchApplication.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -195,8 +197,13 @@ void BM_ThumbnailStrip(benchmark::State& state)
         };
         int32_t largeBook = book("Zehntausend"), smallBook = book("Hundert");
         sys::VirtualClock clock;
-        ratioCard = MedianRatio([&] { main.Library().ShowAlbumInfo(largeBook, false); },
-                                [&] { main.Library().ShowAlbumInfo(smallBook, false); }, 7);
+        // The album file is read on a worker: the card is timed until it has slid out.
+        const auto card = [&](int32_t& book) {
+            main.Library().ShowAlbumInfo(book, false);
+            while (main.Library().InfoCardComing())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
+        ratioCard = MedianRatio([&] { card(largeBook); }, [&] { card(smallBook); }, 7);
         main.Library().HideAlbumInfo();
     }
     benchratios::Reports().push_back([ratioOpen, ratioMemory, ratioCard, ratioSave, ratioGrow] {

@@ -327,14 +327,40 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
     const gdi::PictureProbe probe = gdi::ProbePictureFile(NewFile);
     // A large picture, or one whose header names no size (only its reading
     // finds out what it holds), comes from a worker.
-    if (gdi::DecodedInBackground(probe))
+    if (gdi::DecodedInBackground(probe)) {
         LoadInBackground(probe.storedSize);
-    // Few enough pixels to decode at once: read at the size the view zooms in to.
-    else if (std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile, probe.storedSize))
-        TakePicture(picture, picture->PixelSize());
-    else
-        TakePicture(nullptr, {});
+    } else {
+        // Quick to decode: read at once, at the size the screen shows it
+        // (zoomed in further, it is read again more finely).
+        const int32_t d = ShownReduction(probe.storedSize);
+        std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile, ReducedSize(probe.storedSize, d));
+        if (picture && d > 1 && picture->Type() == gdi::PictureKind::Bitmap) {
+            storedSize_ = probe.storedSize;
+            TakePicture(picture, probe.storedSize);
+        } else {
+            TakePicture(picture, picture ? picture->PixelSize() : QSize());
+        }
+    }
     LayoutView(DoDraw);
+}
+
+QSize QzPicView::ReducedSize(QSize Stored, int32_t Reduction)
+{
+    return Reduction > 1 ? QSize((Stored.width() + Reduction - 1) / Reduction,
+                                 (Stored.height() + Reduction - 1) / Reduction)
+                         : QSize();
+}
+
+int32_t QzPicView::ShownReduction(QSize Stored)
+{
+    if (!Stored.isValid())
+        return 1;
+    const QSize shown = CutAndTurnedSize(Stored);
+    const QRect screen = forms::Screen.Bounds();
+    const double fit = std::min({1.0, double(screen.width()) / std::max(shown.width(), 1),
+                                 double(screen.height()) / std::max(shown.height(), 1)});
+    const int32_t cw = Stored.width() - LeftCut - RightCut, ch = Stored.height() - TopCut - BottomCut;
+    return displaygeometry::DecodeScale(cw, ch, int32_t(std::ceil(cw * fit)), int32_t(std::ceil(ch * fit)));
 }
 
 // Until the picture arrives, the view lays out an empty field of its size,
@@ -357,24 +383,14 @@ void QzPicView::LoadInBackground(QSize Stored)
     Loaded(shown);
     PicLoaded.SetSize(1, 1);
     gdi::FillSolid(PicLoaded.hDC(), 0, 0, 1, 1, gdi::RGB(200, 200, 200));
-    // Decoded at the scale that keeps the cut part, fitted to the screen, at
-    // least as large as drawn there.
-    const QRect screen = forms::Screen.Bounds();
-    const double fit = std::min({1.0, double(screen.width()) / std::max(shown.width(), 1),
-                                 double(screen.height()) / std::max(shown.height(), 1)});
-    const int32_t cw = Stored.width() - LeftCut - RightCut, ch = Stored.height() - TopCut - BottomCut;
-    const int32_t d =
-        displaygeometry::DecodeScale(cw, ch, int32_t(std::ceil(cw * fit)), int32_t(std::ceil(ch * fit)));
     workScaleX_ = 1.0 / std::max(shown.width(), 1);
     workScaleY_ = 1.0 / std::max(shown.height(), 1);
-    Decode(Stored, d, false);
+    Decode(Stored, ShownReduction(Stored), false);
 }
 
 void QzPicView::Decode(QSize Stored, int32_t Reduction, bool Sharper)
 {
-    const QSize fitInto = Reduction > 1 ? QSize((Stored.width() + Reduction - 1) / Reduction,
-                                                (Stored.height() + Reduction - 1) / Reduction)
-                                        : QSize();
+    const QSize fitInto = ReducedSize(Stored, Reduction);
     storedSize_ = Stored;
     arriving_ = std::make_shared<int>(0);
     gdi::LoadPictureInBackground(

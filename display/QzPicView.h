@@ -172,6 +172,11 @@ private:
     void LoadFailed();
     void Loaded(QSize Shown);
     void LoadInBackground(QSize Stored);
+    // How many times smaller than stored a picture of Stored pixels is
+    // decoded: its cut part at least as large as the screen shows it.
+    int32_t ShownReduction(QSize Stored);
+    // A picture of Stored pixels at 1/Reduction; empty (as stored) for 1.
+    static QSize ReducedSize(QSize Stored, int32_t Reduction);
     // Decodes the picture file, of Stored pixels, at 1/Reduction on a
     // worker; Sharper: the same picture, finer than the view holds it.
     void Decode(QSize Stored, int32_t Reduction, bool Sharper);

@@ -23,6 +23,7 @@
 #include "photoedit/modKorviStorePhoto.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
@@ -197,11 +198,21 @@ public:
         kept_.clear();
     }
 
-    // The new state is saved: the copies are no longer needed.
+    // The new state is saved (or nothing was stored): the copies are no
+    // longer needed. Freeing a copy of a large file takes seconds: they are
+    // deleted on a worker of their own.
     void Release()
     {
+        std::vector<QString> copies;
         for (const Kept& k : kept_)
-            sys::DeleteOneFile(k.copy);
+            copies.push_back(k.copy);
+        if (!copies.empty())
+            sys::RunInBackground(
+                [copies] {
+                    for (const QString& copy : copies)
+                        sys::DeleteOneFile(copy);
+                },
+                {}, {});
         kept_.clear();
         made_.clear();
     }

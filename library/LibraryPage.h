@@ -24,6 +24,13 @@
 #include <vector>
 
 // The library's settings, read at start-up and written at the end under "Library".
+namespace gdi {
+class PictureParts;
+} // namespace gdi
+namespace modAlbumInfo {
+struct AlbumInfo;
+} // namespace modAlbumInfo
+
 struct LibrarySettings {
     bool AutoHideShelves = false;      // the shelves panel hides itself in view mode
     bool DrawShadows = true;           // shadows behind the books and the panel
@@ -219,8 +226,14 @@ public:
     // The click sequences of a left click without a click mode.
     void OpenAlbumFromBook(int32_t Book);
     void DeleteAlbum(int32_t AlbumIndex);
-    // The album info card (library/LibraryPageAlbumInfo.cpp).
+    // The album info card (library/LibraryPageAlbumInfo.cpp). The album
+    // file is read on a worker: the card slides out once it is read.
     void ShowAlbumInfo(int32_t& BookIndex, bool Delayed);
+    // Draws the card of book BookIndex from what was read and slides it out.
+    void SlideOutAlbumInfo(int32_t BookIndex, gdi::PictureParts& strip, bool opened,
+                           const modAlbumInfo::AlbumInfo& info);
+    // Whether the card's album file is being read.
+    bool InfoCardComing() const { return AlbumInfoReading != nullptr; }
     void RenameAlbum(int32_t AlbumIndex);
 
     // ------------------------------------------------------------ library edit bar, album menu, shelves
@@ -302,6 +315,8 @@ private:
     // frames, but the shelf's own steps and info card wait for its end.
     bool Regal_AnimatingOpen = false;
     bool AlbumInfoShown = false;
+    // The card's album file under way on a worker; letting it go drops it.
+    std::shared_ptr<int> AlbumInfoReading;
     // Called after each frame of the panel's slides is on the view (1 to 14).
     std::function<void(int32_t Frame)> ShelvesPanelFrameShown;
     std::unique_ptr<CFldObj> FolderObject;
@@ -375,8 +390,14 @@ private:
     // The folder object of the shown shelf (CurrentFolderObject, 0 none): its
     // description, its picture and, for a frame, the photo mapped into it.
     // PhotoFile receives the photo chosen when AskPhoto.
+    // A large photo is read on a worker: the frame stands empty until it
+    // arrives, and the shelf is drawn again then.
     void DrawFolderObject(QString& PhotoFile, bool AskPhoto);
+    // Maps the photo (null: the white stand-in) into the frame of the object.
+    void MapFolderObjectPhoto(std::shared_ptr<gdi::Picture> Photo);
     std::unique_ptr<COffScreenDC> FolderObjectPhoto;
+    // The frame's photo under way on a worker; letting it go drops the photo.
+    std::shared_ptr<int> FolderObjectPhotoComing;
     int32_t PhotoBoxLeft = 0, PhotoBoxTop = 0, PhotoBoxWidth = 0, PhotoBoxHeight = 0;
     bool FillingFolderObjectList = false;
     // FldObj.ini of the shown shelf.

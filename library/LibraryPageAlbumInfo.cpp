@@ -9,6 +9,7 @@
 #include "library/modAlbumInfo.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureParts.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/TextFile.h"
 
@@ -32,6 +33,7 @@ void LibraryPage::HideAlbumInfo()
 {
     if (tmrAlbumInfo.Enabled())
         tmrAlbumInfo.SetEnabled(false);
+    AlbumInfoReading.reset();
     if (AlbumInfoShown) {
         picAlbumInfo.SetVisible(false);
         AlbumInfoShown = false;
@@ -50,6 +52,37 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     if (BookIndex < 1 || BookIndex > Regal_AlbumPaths.size() || size_t(BookIndex) > Regal_AlbumAni.size() ||
         Regal_AlbumPaths[BookIndex - 1].isEmpty())
         return;
+    // The album file may be megabytes long: it is read on a worker, and the
+    // card made when it has been read (unless hidden meanwhile).
+    const QString file = Regal_AlbumPaths[BookIndex - 1];
+    // Only the cells the card shows are read of the strip.
+    auto strip = std::make_shared<gdi::PictureParts>();
+    strip->Open(Host.Document().GetThumbStripFile(file));
+    struct Read {
+        bool opened = false;
+        modAlbumInfo::AlbumInfo info;
+    };
+    auto read = std::make_shared<Read>();
+    AlbumInfoReading = std::make_shared<int>(0);
+    const int32_t book = BookIndex;
+    sys::RunInBackground(
+        [file, size = strip->Size(), read] {
+            QByteArray bytes;
+            read->opened = sys::ReadTextFile(file, &bytes);
+            read->info = modAlbumInfo::ReadAlbumInfo(bytes, size);
+        },
+        AlbumInfoReading,
+        [this, book, strip, read] {
+            AlbumInfoReading.reset();
+            SlideOutAlbumInfo(book, *strip, read->opened, read->info);
+        });
+}
+
+void LibraryPage::SlideOutAlbumInfo(int32_t BookIndex, gdi::PictureParts& strip, bool opened,
+                                    const modAlbumInfo::AlbumInfo& info)
+{
+    if (BookIndex < 1 || BookIndex > Regal_AlbumPaths.size() || size_t(BookIndex) > Regal_AlbumAni.size())
+        return;
     if (AlbumInfoShown)
         picAlbumInfo.SetVisible(false);
     picAlbumInfo.Move(picAlbumInfo.Left(), picAlbumInfo.Top(), CardWidth, CardHeight);
@@ -63,13 +96,6 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
 
     picAlbumInfo.SetBackColor(0xFFFFFF);
     picAlbumInfo.Cls();
-    const QString file = Regal_AlbumPaths[BookIndex - 1];
-    // Only the cells the card shows are read of the strip.
-    gdi::PictureParts strip;
-    strip.Open(Host.Document().GetThumbStripFile(file));
-    QByteArray bytes;
-    const bool opened = sys::ReadTextFile(file, &bytes);
-    const modAlbumInfo::AlbumInfo info = modAlbumInfo::ReadAlbumInfo(bytes, strip.Size());
     const gdi::HDC dc = picAlbumInfo.hDC();
     if (opened && dc) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);

@@ -10,10 +10,12 @@
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/gdi/PictureInBackground.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -103,6 +105,8 @@ void LibraryPage::ChooseFolderObjectPhoto()
 
 void LibraryPage::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
 {
+    // The photo of the object drawn before is not wanted any more.
+    FolderObjectPhotoComing.reset();
     if (CurrentFolderObject <= 0 || size_t(CurrentFolderObject) >= FolderObjectFiles.size()) {
         CurrentFolderObject = 0;
         FolderObject.reset();
@@ -127,9 +131,31 @@ void LibraryPage::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
     if (FolderObject->OType != 1)
         return;
 
+    if (PhotoFile.isEmpty() || !modKorvi::FileExists(PhotoFile)) {
+        MapFolderObjectPhoto(nullptr);
+        return;
+    }
+    const QSize fit(FolderObject->Width, FolderObject->Height);
+    FolderObjectPhotoComing = std::make_shared<int>(0);
+    std::optional<gdi::BackgroundPicture> now = gdi::ReadPictureForWindow(
+        PhotoFile, [fit](QSize) { return fit; }, FolderObjectPhotoComing,
+        [this](gdi::BackgroundPicture read) {
+            FolderObjectPhotoComing.reset();
+            MapFolderObjectPhoto(std::move(read.picture));
+            picRegal_Resize();
+        });
+    if (!now)
+        return;
+    FolderObjectPhotoComing.reset();
+    MapFolderObjectPhoto(std::move(now->picture));
+}
+
+void LibraryPage::MapFolderObjectPhoto(std::shared_ptr<gdi::Picture> Photo)
+{
+    FolderObjectPhoto.reset();
     COffScreenDC photo;
-    if (!PhotoFile.isEmpty() && modKorvi::FileExists(PhotoFile))
-        photo.LoadPhoto(AnyForm(picRegal.hDC()), PhotoFile, QSize(FolderObject->Width, FolderObject->Height));
+    if (Photo)
+        photo.TakePicture(AnyForm(picRegal.hDC()), std::move(Photo));
     const bool loaded = !photo.Invalid() && photo.ScaleWidth() > 1;
     // The frame's corners, a quarter turn for a landscape photo where the
     // object asks for it; the corners are kept within the object picture.

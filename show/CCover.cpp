@@ -10,13 +10,13 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Screen.h"
 #include "platform/gdi/PictureInBackground.h"
-#include "platform/gdi/PictureProbe.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/TextFile.h"
 #include "show/modPageView.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -95,9 +95,11 @@ void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstIt
                 const QString file = CompletePath ? CompletePath(stored) : stored;
                 // Drawn at most as large as the screen.
                 const QSize screen = forms::Screen.Bounds().size();
-                if (Arrived && gdi::DecodedInBackground(gdi::ProbePictureFile(file))) {
+                if (!Arrived) {
+                    Pic = gdi::LoadPicture(file, screen);
+                } else {
                     reading_ = std::make_shared<int>(0);
-                    gdi::LoadPictureInBackground(
+                    std::optional<gdi::BackgroundPicture> now = gdi::ReadPictureForWindow(
                         file, [screen](QSize) { return screen; }, reading_,
                         [this, Folder, Arrived](gdi::BackgroundPicture read) {
                             reading_.reset();
@@ -107,9 +109,11 @@ void CCover::LoadFrom(const QString& Folder, QString Name, const CPhoto* FirstIt
                                 LoadFrom(Folder, QStringLiteral("Default"), nullptr, {});
                             Arrived();
                         });
-                    return;
+                    if (!now)
+                        return;
+                    reading_.reset();
+                    Pic = std::move(now->picture);
                 }
-                Pic = gdi::LoadPicture(file, screen);
                 failed = Pic == nullptr;
             }
         }

@@ -126,6 +126,49 @@ DecodedPicture ReadHeld(const QString& path, const PictureProbe& probe, QSize fi
 
 } // namespace
 
+int64_t PngInflatedBytes(const QByteArray& head)
+{
+    if (head.size() < 29 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return 0;
+    const auto be32 = [&](int at) {
+        return (int64_t(uint8_t(head[at])) << 24) | (int64_t(uint8_t(head[at + 1])) << 16) |
+               (int64_t(uint8_t(head[at + 2])) << 8) | int64_t(uint8_t(head[at + 3]));
+    };
+    const int64_t width = be32(16), height = be32(20);
+    const int64_t depth = uint8_t(head[24]);
+    int64_t channels = 0;
+    switch (uint8_t(head[25])) {
+    case 0: // grey
+    case 3: // palette
+        channels = 1;
+        break;
+    case 4: // grey and alpha
+        channels = 2;
+        break;
+    case 2: // RGB
+        channels = 3;
+        break;
+    case 6: // RGBA
+        channels = 4;
+        break;
+    default:
+        return 0;
+    }
+    const int64_t bits = depth * channels;
+    const auto rows = [bits](int64_t across, int64_t down) {
+        return across > 0 && down > 0 ? down * (1 + (across * bits + 7) / 8) : 0;
+    };
+    if (uint8_t(head[28]) == 0)
+        return rows(width, height);
+    // Adam7: the seven passes' first column and row and their steps.
+    static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    int64_t bytes = 0;
+    for (const auto& p : kPasses)
+        bytes += rows((width - p[0] + p[2] - 1) / p[2], (height - p[1] + p[3] - 1) / p[3]);
+    return bytes;
+}
+
 bool DecodedInBackground(const PictureProbe& probe)
 {
     const QSize stored = probe.storedSize;
@@ -139,6 +182,10 @@ bool DecodedInBackground(const PictureProbe& probe)
     // A JPEG of several scans is decoded once a scan, and its header does
     // not tell how many follow: past a small picture it may take seconds.
     if (probe.format == PictureFormat::Jpeg && probe.jpegCoefficientBytes > 0 && pixels > ScannedAtOncePixels)
+        return true;
+    // A PNG's rows are all inflated, however small it is decoded, and deep
+    // samples or many channels make more of them than its pixels tell.
+    if (probe.format == PictureFormat::Png && PngInflatedBytes(probe.head) > BackgroundInflatedBytes)
         return true;
     // More bytes than its pixels could fill (segments a camera or a tool
     // added, a picture cut out of a larger file): only its reading finds out
@@ -178,6 +225,23 @@ void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stor
             },
             Qt::QueuedConnection);
     });
+}
+
+std::optional<BackgroundPicture> ReadPictureForWindow(const QString& path,
+                                                      std::function<QSize(QSize stored)> fitFor,
+                                                      std::weak_ptr<void> alive,
+                                                      std::function<void(BackgroundPicture)> done)
+{
+    const PictureProbe probe = ProbePictureFile(path);
+    if (DecodedInBackground(probe)) {
+        LoadPictureInBackground(path, std::move(fitFor), std::move(alive), std::move(done));
+        return std::nullopt;
+    }
+    BackgroundPicture now;
+    const QSize fit = fitFor && probe.storedSize.isValid() ? fitFor(probe.storedSize) : QSize();
+    now.picture = LoadPicture(path, fit, &now.error);
+    now.storedSize = probe.storedSize;
+    return now;
 }
 
 std::shared_ptr<Picture> PictureReading::Take(PictureError* error)

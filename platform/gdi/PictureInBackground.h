@@ -5,11 +5,13 @@
 
 #include "platform/gdi/Picture.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace gdi {
 
@@ -26,14 +28,27 @@ constexpr int64_t ScannedAtOncePixels = 512 * 512;
 // uncompressed (4 bytes a pixel) and still be read at once.
 constexpr int64_t SpareAtOnceBytes = 1 << 20;
 
+// A PNG is inflated whole whatever size it is decoded for: one whose rows
+// take more than this once inflated (what the pixels a window decodes at
+// once fill at 4 bytes each) is read on a worker whatever its pixel count;
+// a 4000 x 4000 picture of 16-bit samples inflates to 128 MB.
+constexpr int64_t BackgroundInflatedBytes = 4 * BackgroundDecodePixels;
+
+// What a PNG's rows take once inflated, from the file's first bytes: each
+// row a filter byte and its samples (bit depth x channels a pixel, whole
+// bytes), an interlaced picture's rows pass by pass. 0 when the bytes hold
+// no PNG header.
+int64_t PngInflatedBytes(const QByteArray& head);
+
 struct PictureProbe;
 
 // Whether a window reads the probed file on a worker: a picture file whose
 // decode may take long (but not one that stores more pixels than memory may
 // hold: that one is refused at its header). That is one that stores more
-// pixels than BackgroundDecodePixels, a JPEG of several scans past
-// ScannedAtOncePixels, a file far larger than its pixels, or one whose size
-// its header does not tell (only its reading finds out what it is).
+// pixels than BackgroundDecodePixels, a PNG whose rows inflate past
+// BackgroundInflatedBytes, a JPEG of several scans past ScannedAtOncePixels,
+// a file far larger than its pixels, or one whose size its header does not
+// tell (only its reading finds out what it is).
 bool DecodedInBackground(const PictureProbe& probe);
 
 struct BackgroundPicture {
@@ -52,6 +67,16 @@ struct BackgroundPicture {
 // for the others and runs by itself).
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,
                              std::weak_ptr<void> alive, std::function<void(BackgroundPicture)> done);
+
+// Reads a photo for a window the one way every window does: a file that
+// DecodedInBackground finds quick to decode is read at once, for the size
+// `fitFor` chooses, and given back; any other goes to LoadPictureInBackground
+// (with `fitFor`, `alive` and `done`) and nothing is given back: `done` runs
+// when it arrives. `done` never runs for a picture given back at once.
+std::optional<BackgroundPicture> ReadPictureForWindow(const QString& path,
+                                                      std::function<QSize(QSize stored)> fitFor,
+                                                      std::weak_ptr<void> alive,
+                                                      std::function<void(BackgroundPicture)> done);
 
 // A reading whose result the caller may also wait for.
 class PictureReading {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -757,6 +758,52 @@ TEST_F(PicView, LargePictureArrivesFromAWorkerWithItsCut)
     host_.reset();
     gdi::WaitForBackgroundPictures();
     QApplication::processEvents();
+}
+
+TEST_F(PicView, APngIsWeighedByItsRowsAndAQuickPictureDecodedAtTheSizeShown)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        int width, height, colourType, bits;
+        bool onWorker;
+    };
+    const Case cases[] = {
+        // 9 million pixels, but 72 MB of rows once inflated: a small file.
+        {"16-bit RGBA", 3000, 3000, PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+        // Quick to decode: at once, as small as the screen shows it.
+        {"8-bit RGB", 2400, 1800, PNG_COLOR_TYPE_RGB, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int bytes = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+        std::vector<uint8_t> row(size_t(c.width) * bytes * (c.bits / 8), 0x80);
+        const QString file = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".png"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(testsupport::PngWritten(c.width, c.height, c.colourType, c.bits, false,
+                                          [&](int) { return row.data(); }));
+        out.close();
+        ASSERT_LT(QFileInfo(file).size(), 1 << 20);
+
+        Make(600, 500, 40, 30);
+        V().SetFile(file, true);
+        EXPECT_EQ(V().PictureArriving(), c.onWorker) << "the window decodes only what is quick";
+        gdi::WaitForBackgroundPictures();
+        testsupport::RunUntil([&] { return !V().PictureArriving(); });
+        ASSERT_FALSE(V().PictureArriving());
+        EXPECT_FALSE(V().LoadingError);
+        EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), QSize(c.width, c.height));
+        EXPECT_LE(V().picCtrl().ScaleWidth() * 2, c.width) << "decoded reduced";
+
+        // Zoomed to 1:1, it is decoded again, as stored.
+        V().AdjSize = false;
+        V().Zoom(1.0);
+        gdi::WaitForBackgroundPictures();
+        testsupport::RunUntil([&] { return !V().PictureArriving(); });
+        EXPECT_EQ(QSize(V().picCtrl().ScaleWidth(), V().picCtrl().ScaleHeight()), QSize(c.width, c.height));
+        EXPECT_EQ(V().ZoomFactor, 1.0);
+    }
 }
 
 // A file whose header names no size (a JPEG with a stray byte before its

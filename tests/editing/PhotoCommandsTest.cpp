@@ -50,6 +50,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/mount.h>
 
 namespace {
@@ -841,7 +842,58 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsSavesTheAlbumWithTheEditsReset)
     EXPECT_FALSE(M().Album.Album_Changed);
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 0);
+    // The copies kept aside are deleted on a worker.
+    testsupport::RunUntil([&] { return QDir(folder_).entryList(QDir::Files | QDir::Hidden).size() == 2; });
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
+}
+
+TEST_F(PhotoCommands, TheOriginalKeptAsideIsDeletedOffTheWindowsThreadOnceTheStoreIsDone)
+{
+    QDir().mkpath(QFileInfo(M().Album.Album_FileName).path());
+    struct Case {
+        const char* what;
+        bool refused; // the photo cannot be read: nothing is stored
+    };
+    for (const Case c : {Case{"stored", false}, Case{"refused", true}}) {
+        SCOPED_TRACE(c.what);
+        MakeAlbum(QStringLiteral("p"));
+        const QString source = M().Album.CompletePath(P(1).FileName());
+        const QString kept = modKorvi::KeptOriginalOf(source);
+        if (c.refused) {
+            QFile damaged(source);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write("no picture at all");
+        }
+        P(1).Arc = 90;
+        SelectCells({1});
+        AnswerTarget(true);
+        AnswerFormat();
+        if (c.refused)
+            dialogs_.Answer(forms::vbOK); // "... konnte leider nicht gespeichert werden."
+        // Deleting the copy goes as slowly as freeing a copy of a gigabyte,
+        // until the window's thread is back from the menu.
+        std::atomic<bool> menuDone{false}, deleted{false}, onWindowsThread{false};
+        QThread* window = QThread::currentThread();
+        sys::detail::RemoveFaultForTesting = [&](const QString& path) {
+            if (path != kept)
+                return 0;
+            onWindowsThread = QThread::currentThread() == window;
+            QElapsedTimer waiting;
+            waiting.start();
+            while (!menuDone && waiting.elapsed() < 2000)
+                QThread::msleep(5);
+            deleted = true;
+            return 0;
+        };
+        Menus().mnuPhotoStore.Click();
+        menuDone = true;
+        EXPECT_TRUE(testsupport::RunUntil([&] { return deleted && !QFile::exists(kept); }))
+            << "the copy is deleted";
+        sys::detail::RemoveFaultForTesting = nullptr;
+        EXPECT_FALSE(onWindowsThread) << "the window waited for the copy's deletion";
+        EXPECT_EQ(P(1).Arc, c.refused ? 90 : 0);
+        dialogs_ = forms::ScriptedDialogs();
+    }
 }
 
 TEST_F(PhotoCommands, StoringOverTheOriginalsRemovesNoBackupBeforeTheNewFilesAreOnTheDisk)
@@ -853,7 +905,9 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsRemovesNoBackupBeforeTheNewFilesAre
     SelectCells({1, 2});
     const QStringList files = Files();
     std::vector<std::pair<sys::detail::DiskStep, QString>> steps;
+    std::mutex stepsHeld; // the kept copies are deleted on a worker
     sys::detail::DiskStepForTesting = [&](sys::detail::DiskStep step, const QString& path) {
+        std::lock_guard lock(stepsHeld);
         steps.emplace_back(step, path);
     };
     struct Reset {
@@ -862,6 +916,14 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsRemovesNoBackupBeforeTheNewFilesAre
     AnswerTarget(true); // over the original files
     AnswerFormat();
     Menus().mnuPhotoStore.Click();
+    testsupport::RunUntil([&] {
+        std::lock_guard lock(stepsHeld);
+        return std::count_if(steps.begin(), steps.end(), [](const auto& s) {
+                   return s.first == sys::detail::DiskStep::FileRemoved &&
+                          s.second.endsWith(QLatin1String(".original"));
+               }) == 2;
+    });
+    std::lock_guard lock(stepsHeld);
     sys::detail::DiskStepForTesting = nullptr;
     EXPECT_EQ(P(1).Arc, 0);
     EXPECT_EQ(P(2).Arc, 0);
@@ -900,6 +962,8 @@ TEST_F(PhotoCommands, StoringOverTheOriginalsRemovesNoBackupBeforeTheNewFilesAre
         EXPECT_EQ(backups, 1);
         EXPECT_EQ(originals, 1);
     }
+    // The copies kept aside are deleted on a worker.
+    testsupport::RunUntil([&] { return QDir(folder_).entryList(QDir::Files | QDir::Hidden).size() == 2; });
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
 
@@ -970,6 +1034,8 @@ TEST_F(PhotoCommands, AFailedSaveBringsBackTheOriginalsAndTheEdits)
     EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 0);
     EXPECT_EQ(shelltest::EditorAlbum().RedoSteps().Count(), 1);
     EXPECT_FALSE(M().Album.Album_Changed);
+    // The copies kept aside are deleted on a worker.
+    testsupport::RunUntil([&] { return QDir(folder_).entryList(QDir::Files | QDir::Hidden).size() == 2; });
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copies left behind";
 }
 
@@ -1320,6 +1386,8 @@ TEST_F(PhotoCommands, APhotoTooLargeToHoldIsRefusedBeforeAnythingIsWritten)
         EXPECT_TRUE(dialogs_.Calls()[0].text.contains(c.says)) << dialogs_.Calls()[0].text.toStdString();
         EXPECT_EQ(dialogs_.Calls()[0].icon, forms::vbExclamation);
         EXPECT_EQ(Digest(source), original) << "the file is left as it was";
+        testsupport::RunUntil(
+            [&] { return QDir(folder_).entryList(QDir::Files | QDir::Hidden) == filesBefore; });
         EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden), filesBefore)
             << "nothing written beside it";
         EXPECT_EQ(P(1).FileName(), source);
@@ -1397,6 +1465,8 @@ TEST_F(PhotoCommands, AStoreGivenUpInItsProgressWindowLeavesTheFileAndTheItemAsT
 
         EXPECT_TRUE(shown) << "no progress window while the photo is stored";
         EXPECT_EQ(Digest(source), original) << "the file is left as it was";
+        testsupport::RunUntil(
+            [&] { return QDir(folder_).entryList(QDir::Files | QDir::Hidden) == filesBefore; });
         EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden), filesBefore) << "nothing written beside it";
         EXPECT_EQ(QDir(frmSavePic::TempFolder()).entryList(QDir::Files), tempBefore) << "no temporary file left";
         EXPECT_EQ(P(1).Arc, arc);
@@ -1461,6 +1531,7 @@ TEST_F(PhotoCommands, AStoreGivenUpWhileItsPictureIsCopiedIntoPlaceLeavesEveryth
         EXPECT_TRUE(givenUp) << "no window while the picture was copied into place";
         EXPECT_GT(beats, 0) << "the window's thread stood still during the copy";
         EXPECT_EQ(Digest(source), original) << "the file is left as it was";
+        testsupport::RunUntil([&] { return files() == filesBefore; });
         EXPECT_EQ(files(), filesBefore) << "nothing written beside it";
         EXPECT_EQ(QDir(frmSavePic::TempFolder()).entryList(QDir::Files), tempBefore)
             << "no temporary file left";
@@ -1522,6 +1593,7 @@ TEST_F(PhotoCommands, TheOriginalIsKeptAsideInPiecesInTheStoresWindowWhileTheWin
 
         EXPECT_GT(keptBlocks, 0) << "the original was not copied in pieces";
         EXPECT_EQ(blocksSeeingTheWindow, keptBlocks) << "no window came while the original was copied";
+        testsupport::RunUntil([&] { return !QFile::exists(kept); });
         EXPECT_FALSE(QFile::exists(kept)) << "no copy is left behind";
         EXPECT_TRUE(dialogs_.Calls().empty()) << "nothing failed";
         if (c.giveUp) {

@@ -11,9 +11,11 @@
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
 #include "support/EscapeDialogs.h"
+#include "support/HeldWorkers.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
 #include "support/ReturningUser.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -195,6 +198,61 @@ TEST_F(ShelfPage, FolderObjectChosenThroughTheChooserShowsTheUsersPhotoInItsFram
           QPoint(M().Library().FolderObjectSwitch().Width() / 2,
                  M().Library().FolderObjectSwitch().Height() / 2));
     EXPECT_FALSE(M().Library().FolderObjectChooser().Visible());
+}
+
+TEST_F(ShelfPage, ALargePhotoForTheFrameArrivesFromAWorkerWhileTheShelfTakesInput)
+{
+    // A photo of 18 million pixels in one colour, chosen for the frame while
+    // every picture worker is held: the window does not decode it itself.
+    const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
+    QDir().mkpath(folder);
+    const QString photo = folder + QStringLiteral("/gross.jpg");
+    {
+        QImage big(6000, 3000, QImage::Format_RGB32);
+        big.fill(qRgb(220, 20, 20));
+        ASSERT_TRUE(big.save(photo, "JPG", 90));
+    }
+    const QPoint window(100, 86);
+    const auto red = [&] {
+        const QRgb inside = AtObject(window.x(), window.y());
+        return qRed(inside) > 190 && qGreen(inside) < 50;
+    };
+    const auto clickSwitch = [&] {
+        Click(M().Library().FolderObjectSwitch().Widget(),
+              QPoint(M().Library().FolderObjectSwitch().Width() / 2,
+                     M().Library().FolderObjectSwitch().Height() / 2));
+    };
+    M().ChangeEditModeState(true);
+    ASSERT_EQ(M().SelPage, 0);
+    clickSwitch();
+    ASSERT_TRUE(M().Library().FolderObjectChooser().Visible());
+
+    for (const bool shelfShownAgain : {false, true}) {
+        SCOPED_TRACE(shelfShownAgain ? "the shelf shown again" : "the photo chosen");
+        testsupport::HeldWorkers held;
+        if (shelfShownAgain) {
+            QString shelf = M().Library().ShelfFolder();
+            M().Library().GoToFolder(shelf, false, 1, false, false);
+        } else {
+            dialogs_.next = photo;
+            ChooseRow(QStringLiteral(" Bilderrahmen"));
+        }
+        ASSERT_TRUE(M().Library().ShelfFolderObject());
+        EXPECT_EQ(M().Library().ShelfFolderObject()->PhotoFile, photo);
+        EXPECT_FALSE(red()) << "the window does not wait for the photo";
+        // The window takes input meanwhile: a timer of its thread runs, the switch answers.
+        bool beat = false;
+        QTimer::singleShot(0, [&] { beat = true; });
+        forms::DoEvents();
+        EXPECT_TRUE(beat);
+        const bool open = M().Library().FolderObjectChooser().Visible();
+        clickSwitch();
+        EXPECT_NE(M().Library().FolderObjectChooser().Visible(), open);
+        EXPECT_FALSE(red());
+
+        held.LetGo();
+        EXPECT_TRUE(testsupport::RunUntil(red)) << "the photo stands in its frame once it has arrived";
+    }
 }
 
 TEST_F(ShelfPage, PanelButtonHidesAndShowsTheShelvesPanel)

@@ -17,6 +17,7 @@
 #include "support/EscapeDialogs.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
+#include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
@@ -1472,6 +1473,10 @@ TEST_F(ShelfView, RestingOnABookShowsItsInfoCard)
     {
         sys::VirtualClock clock;
         F().Library().InfoCardTimer().OnTimer(); // 1.5 s later
+        EXPECT_TRUE(F().Library().InfoCardComing()) << "the window does not read the album file itself";
+        EXPECT_FALSE(F().Library().AlbumInfoCard().Visible());
+        // The album file is read on a worker; the card slides out then.
+        testsupport::RunUntil([&] { return !F().Library().InfoCardComing(); });
     }
     EXPECT_TRUE(F().Library().InfoCardShown());
     EXPECT_TRUE(F().Library().AlbumInfoCard().Visible());
@@ -1570,6 +1575,8 @@ TEST_F(ShelfView, TheInfoCardOfALongAlbumShowsCellsOfItsSecondBlock)
     {
         sys::VirtualClock clock;
         F().Library().InfoCardTimer().OnTimer(); // 1.5 s later
+        // The album file is read on a worker; the card slides out then.
+        testsupport::RunUntil([&] { return !F().Library().InfoCardComing(); });
     }
     ASSERT_TRUE(F().Library().AlbumInfoCard().Visible());
     const QImage card = F().Library().AlbumInfoCard().Surface();
@@ -1601,6 +1608,8 @@ TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
     {
         sys::VirtualClock virtualClock;
         F().Library().InfoCardTimer().OnTimer(); // 1.5 s later
+        // The album file is read on a worker; the card slides out then.
+        testsupport::RunUntil([&] { return !F().Library().InfoCardComing(); });
     }
     EXPECT_LT(clock.elapsed(), 2000); // a generous bound for a busy machine: it was 8 s
     ASSERT_TRUE(F().Library().AlbumInfoCard().Visible());

@@ -947,6 +947,83 @@ TEST(PictureProbe, AJpegHeaderOfCountlessMarkersIsWalkedOnlySoFar)
     }
 }
 
+TEST(PictureRead, APngIsWeighedByItsRowsOnceInflated)
+{
+    // A PNG's first bytes: its signature and its header chunk.
+    const auto head = [](uint32_t width, uint32_t height, int depth, int colourType, bool interlaced) {
+        QByteArray d("\x89PNG\r\n\x1a\n", 8);
+        const auto be32 = [&d](uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                d += char((v >> shift) & 0xFF);
+        };
+        be32(13);
+        d += "IHDR";
+        be32(width);
+        be32(height);
+        d += char(depth);
+        d += char(colourType);
+        d += char(0);
+        d += char(0);
+        d += char(interlaced ? 1 : 0);
+        be32(0);
+        return d;
+    };
+    struct Case {
+        const char* name;
+        QByteArray head;
+        int64_t inflated;
+        bool onWorker;
+    };
+    const Case cases[] = {
+        // 16-bit RGBA: a small file of 128 MB of rows.
+        {"4000x4000 rgba16", head(4000, 4000, 16, 6, false), 4000LL * (1 + 4000 * 8), true},
+        {"3900x3900 rgba8", head(3900, 3900, 8, 6, false), 3900LL * (1 + 3900 * 4), false},
+        {"4000x4000 rgba8", head(4000, 4000, 8, 6, false), 4000LL * (1 + 4000 * 4), true}, // its filter bytes
+        {"4000x4000 rgb8", head(4000, 4000, 8, 2, false), 4000LL * (1 + 4000 * 3), false},
+        {"3900x3900 grey-alpha16", head(3900, 3900, 16, 4, false), 3900LL * (1 + 3900 * 4), false},
+        {"3500x3500 rgb16", head(3500, 3500, 16, 2, false), 3500LL * (1 + 3500 * 6), true},
+        {"3000x3000 rgba16", head(3000, 3000, 16, 6, false), 3000LL * (1 + 3000 * 8), true},
+        // Samples below a byte fill whole bytes at a row's end.
+        {"9x2 palette4", head(9, 2, 4, 3, false), 2 * (1 + 5), false},
+        {"9x2 grey1", head(9, 2, 1, 0, false), 2 * (1 + 2), false},
+        // Interlaced: the seven passes' rows, each with its filter byte.
+        {"3x3 rgb8 interlaced", head(3, 3, 8, 2, true), 4 + 4 + 7 + 8 + 10, false},
+        {"1x1 rgba16 interlaced", head(1, 1, 16, 6, true), 1 + 8, false},
+        {"3000x3000 rgba16 interlaced", head(3000, 3000, 16, 6, true),
+         // Passes of 375 x 375, 375 x 375, 750 x 375, 750 x 750, 1500 x 750, 1500 x 1500, 3000 x 1500.
+         375LL * (1 + 375 * 8) * 2 + 375LL * (1 + 750 * 8) + 750LL * (1 + 750 * 8) + 750LL * (1 + 1500 * 8) +
+             1500LL * (1 + 1500 * 8) + 1500LL * (1 + 3000 * 8),
+         true},
+        // No PNG header: weighed by its pixels alone.
+        {"unknown colour type", head(3000, 3000, 16, 5, false), 0, false},
+        {"no signature", QByteArray(8, 'x') + head(3000, 3000, 16, 6, false).mid(8), 0, false},
+        {"cut short", head(3000, 3000, 16, 6, false).left(28), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PngInflatedBytes(c.head), c.inflated);
+        PictureProbe probe;
+        probe.format = PictureFormat::Png;
+        probe.head = c.head;
+        // As the probe reads it: a small file, well compressed.
+        const auto be32 = [&c](int at) {
+            return int((uint8_t(c.head[at]) << 24) | (uint8_t(c.head[at + 1]) << 16) |
+                       (uint8_t(c.head[at + 2]) << 8) | uint8_t(c.head[at + 3]));
+        };
+        probe.storedSize = QSize(be32(16), be32(20));
+        probe.fileBytes = 132 * 1024;
+        EXPECT_EQ(DecodedInBackground(probe), c.onWorker);
+    }
+
+    // A file Qt writes is weighed from its probe as its header tells.
+    QImage deep(300, 200, QImage::Format_RGBA64);
+    deep.fill(QColor(10, 200, 30));
+    const QString path = PathIn(QStringLiteral("deep.png"));
+    ASSERT_TRUE(deep.save(path, "PNG"));
+    const PictureProbe probe = ProbePictureFile(path);
+    EXPECT_EQ(PngInflatedBytes(probe.head), 200LL * (1 + 300 * 8));
+}
+
 TEST(PictureRead, HugeBmpAndJpegFilesReadFittedHoldTheirFittedSize)
 {
     struct Case {
