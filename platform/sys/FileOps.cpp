@@ -25,11 +25,6 @@ namespace sys {
 
 namespace detail {
 
-QByteArray Encode(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 void Job::Fail(const QString& path, int err)
 {
     if (error == 0)
@@ -61,12 +56,6 @@ bool Job::ReplaceExisting(const QString& target)
         return false;
     }
     return false;
-}
-
-bool Exists(const QString& path)
-{
-    struct stat st;
-    return ::lstat(Encode(path).constData(), &st) == 0;
 }
 
 namespace {

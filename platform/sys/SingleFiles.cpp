@@ -15,12 +15,18 @@
 
 namespace sys {
 
-namespace {
+namespace detail {
 
 QByteArray Encode(const QString& path)
 {
     return QFile::encodeName(path);
 }
+
+} // namespace detail
+
+using detail::Encode;
+
+namespace {
 
 constexpr char CreationAttribute[] = "user.tesmo.ctime";
 
@@ -67,6 +73,12 @@ bool ReadFileStart(const QString& path, qint64 maxBytes, QByteArray* data)
 
 namespace detail {
 std::function<int(const QString& path)> AppendFaultForTesting;
+
+bool Exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(Encode(path).constData(), &st) == 0;
+}
 } // namespace detail
 
 bool AppendToFile(const QString& path, const QByteArray& data)
