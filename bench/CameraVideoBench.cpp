@@ -4,7 +4,7 @@
 // threads of their own), against its own duration. A video the decoder
 // cannot keep up with stutters in the show. And the same video played in
 // the show on a 1920 x 1080 surface: the frames the file has in the span
-// it played against the frames that reached the screen.
+// it played against the distinct frames that reached the screen.
 #include "BenchApplication.h"
 #include "BenchRatios.h"
 #include "BenchShow.h"
@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gst/app/gstappsrc.h>
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -197,30 +199,49 @@ void BM_Camera4kDecode(benchmark::State& state)
 
 // ------------------------------------------------------------------ in the show
 
-// Counts the paints of the video's face while it plays, and when the
-// first and the last came.
-class PaintCounter : public QObject {
+// Counts the distinct frames the video's face shows while it plays, and
+// when the first and the last of them came. Every frame of the clip
+// differs from every other (the scene pans and its grain is new each
+// frame), so a frame is told by a fingerprint of a few rows of the ground
+// as painted: a paint of a frame shown before counts no more.
+class ShownFrameCounter : public QObject {
 public:
-    PaintCounter(QzVidPlayer& player) : player_(player) { player.Face.Widget()->installEventFilter(this); }
-    ~PaintCounter() override
+    ShownFrameCounter(QzVidPlayer& player) : player_(player) { player.Face.Widget()->installEventFilter(this); }
+    ~ShownFrameCounter() override
     {
         if (QWidget* face = player_.Face.Widget())
             face->removeEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && player_.AmPlaying()) {
+        if (e->type() == QEvent::Paint && player_.AmPlaying() && seen_.insert(Fingerprint()).second) {
             const double now = double(clock_.nsecsElapsed()) * 1e-9;
-            first = paints++ == 0 ? now : first;
+            first = frames++ == 0 ? now : first;
             last = now;
         }
         return false;
     }
-    int paints = 0;
+    int frames = 0;
     double first = 0, last = 0;
 
 private:
+    uint64_t Fingerprint() const
+    {
+        const QImage& surface = player_.Face.Surface();
+        uint64_t hash = 14695981039346656037ull;
+        for (int part : {5, 6, 7}) {
+            const int y = surface.height() * part / 8;
+            if (y >= surface.height())
+                continue;
+            const auto* row = reinterpret_cast<const uint32_t*>(surface.constScanLine(y));
+            for (int x = 0; x < surface.width(); ++x)
+                hash = (hash ^ row[x]) * 1099511628211ull;
+        }
+        return hash;
+    }
+
     QzVidPlayer& player_;
+    std::unordered_set<uint64_t> seen_;
     QElapsedTimer clock_ = [] {
         QElapsedTimer c;
         c.start();
@@ -229,7 +250,7 @@ private:
 };
 
 // The frames the file has in the span the show played it, over the
-// frames that reached the screen in it, as the show steps from a photo
+// distinct frames that reached the screen in it, as the show steps from a photo
 // onto the video and plays it to its end; -1 when it did not play.
 double FramesPerShownFrame(AlbumDocument& album)
 {
@@ -244,12 +265,12 @@ double FramesPerShownFrame(AlbumDocument& album)
     });
     double ratio = -1;
     if (ready && open()) {
-        PaintCounter counter(player);
+        ShownFrameCounter counter(player);
         benchshow::PressKey(show, Qt::Key_Right);
         ready = testsupport::IdleUntil([&] { return !open() || player.AmPlaying(); }, 60000) && open();
         if (ready && testsupport::IdleUntil([&] { return !open() || !player.AmPlaying(); }, 60000) &&
-            counter.paints > 1)
-            ratio = ((counter.last - counter.first) * Fps + 1) / counter.paints;
+            counter.frames > 1)
+            ratio = ((counter.last - counter.first) * Fps + 1) / counter.frames;
     }
     if (open())
         forms::Unload<frmPresentation>();

@@ -1,9 +1,11 @@
 #include "platform/media/FrameScaler.h"
+#include "platform/sys/Background.h"
 
 #include <QVideoFrameFormat>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -13,27 +15,28 @@ namespace {
 
 // At most this many samples along each axis make one pixel's mean.
 constexpr int MaxSamples = 4;
+// At most this many bands of a picture are made at once.
+constexpr int32_t MaxBands = 4;
 
-// The samples along one axis that make each pixel of the picture.
+// Where the samples that make one pixel of the picture start along an axis
+// of a plane, in bytes, how far apart they lie, and how many there are.
 struct Samples {
-    std::vector<int> first, step, count;
+    ptrdiff_t offset, step;
+    int count;
 };
 
-Samples SamplesAlong(int from, int to)
+// The samples of each pixel along an axis of `from` samples made into `to`
+// pixels, `unit` bytes from one sample to the next.
+std::vector<Samples> SamplesAlong(int from, int to, ptrdiff_t unit)
 {
-    Samples s;
-    s.first.resize(size_t(to));
-    s.step.resize(size_t(to));
-    s.count.resize(size_t(to));
+    std::vector<Samples> samples(static_cast<size_t>(to));
     for (int o = 0; o < to; ++o) {
         const int a = int(int64_t(o) * from / to);
         const int b = std::max(a + 1, int(int64_t(o + 1) * from / to));
         const int n = std::min(b - a, MaxSamples);
-        s.first[size_t(o)] = a;
-        s.count[size_t(o)] = n;
-        s.step[size_t(o)] = std::max(1, (b - a) / n);
+        samples[size_t(o)] = {a * unit, std::max(1, (b - a) / n) * unit, n};
     }
-    return s;
+    return samples;
 }
 
 // One plane of a frame: its rows, and the bytes from one sample to the next.
@@ -44,32 +47,84 @@ struct Plane {
     int width = 0, height = 0;
 };
 
-// The mean of the samples of a plane that pixel (ox, oy) of the picture covers.
+// The rounded mean of the samples `p[j * rowStep + i * step]`, NX across
+// and NY down: what one pixel of the picture takes from a plane.
+template <int NX, int NY> int MeanOf(const uchar* p, ptrdiff_t rowStep, ptrdiff_t step)
+{
+    int sum = 0;
+    for (int j = 0; j < NY; ++j)
+        for (int i = 0; i < NX; ++i)
+            sum += p[j * rowStep + i * step];
+    return (sum + NX * NY / 2) / (NX * NY);
+}
+
+// A row of means where every pixel of it takes NX x NY samples, `pitch`
+// bytes on from those of the pixel before.
+template <int NX, int NY>
+void EvenRow(const uchar* top, ptrdiff_t rowStep, ptrdiff_t pitch, ptrdiff_t step, size_t width, int* out)
+{
+    for (size_t ox = 0; ox < width; ++ox)
+        out[ox] = MeanOf<NX, NY>(top + ptrdiff_t(ox) * pitch, rowStep, step);
+}
+
+using EvenRowMaker = void (*)(const uchar*, ptrdiff_t, ptrdiff_t, ptrdiff_t, size_t, int*);
+
+template <size_t... N>
+constexpr std::array<EvenRowMaker, sizeof...(N)> EvenRowMakers(std::index_sequence<N...>)
+{
+    return {&EvenRow<int(N % MaxSamples) + 1, int(N / MaxSamples) + 1>...};
+}
+
+// The maker of an even row of NX x NY samples is at (NY - 1) * MaxSamples + NX - 1.
+constexpr std::array<EvenRowMaker, MaxSamples* MaxSamples> EvenRows =
+    EvenRowMakers(std::make_index_sequence<MaxSamples * MaxSamples>());
+
+// The means of the samples of a plane that the pixels of the picture cover,
+// a row of the picture at a time.
 class PlaneSampler {
 public:
     PlaneSampler(const Plane& plane, QSize size)
-        : plane_(plane), xs_(SamplesAlong(plane.width, size.width())), ys_(SamplesAlong(plane.height, size.height()))
+        : plane_(plane), xs_(SamplesAlong(plane.width, size.width(), plane.pixelStride)),
+          ys_(SamplesAlong(plane.height, size.height(), plane.stride))
     {
+        // A plane made into the picture at a whole ratio across: every pixel
+        // takes the same samples, so a row goes without looking them up.
+        even_ = !xs_.empty();
+        pitch_ = xs_.size() > 1 ? xs_[1].offset - xs_[0].offset : 0;
+        for (size_t ox = 0; ox < xs_.size() && even_; ++ox)
+            even_ = xs_[ox].count == xs_[0].count && xs_[ox].step == xs_[0].step &&
+                    xs_[ox].offset == xs_[0].offset + ptrdiff_t(ox) * pitch_;
     }
-    int At(int ox, int oy) const
+    // The means of row oy of the picture, one for each of its pixels.
+    void Row(int oy, int* out) const
     {
-        const int nx = xs_.count[size_t(ox)], ny = ys_.count[size_t(oy)];
-        const int sx = xs_.step[size_t(ox)] * plane_.pixelStride, sy = ys_.step[size_t(oy)] * plane_.stride;
-        const uchar* row = plane_.bits + ptrdiff_t(ys_.first[size_t(oy)]) * plane_.stride +
-                           ptrdiff_t(xs_.first[size_t(ox)]) * plane_.pixelStride;
-        int sum = 0;
-        for (int y = 0; y < ny; ++y, row += sy) {
-            const uchar* p = row;
-            for (int x = 0; x < nx; ++x, p += sx)
-                sum += *p;
+        const Samples& y = ys_[size_t(oy)];
+        const uchar* top = plane_.bits + y.offset;
+        if (even_) {
+            const Samples& x = xs_[0];
+            EvenRows[size_t((y.count - 1) * MaxSamples + x.count - 1)](top + x.offset, y.step, pitch_, x.step,
+                                                                       xs_.size(), out);
+            return;
         }
-        const int n = nx * ny;
-        return (sum + n / 2) / n;
+        for (size_t ox = 0; ox < xs_.size(); ++ox) {
+            const Samples& x = xs_[ox];
+            const uchar* row = top + x.offset;
+            int sum = 0;
+            for (int j = 0; j < y.count; ++j, row += y.step) {
+                const uchar* p = row;
+                for (int i = 0; i < x.count; ++i, p += x.step)
+                    sum += *p;
+            }
+            const int n = x.count * y.count;
+            out[ox] = (sum + n / 2) / n;
+        }
     }
 
 private:
     Plane plane_;
-    Samples xs_, ys_;
+    std::vector<Samples> xs_, ys_;
+    bool even_ = false;
+    ptrdiff_t pitch_ = 0;
 };
 
 // YUV to RGB in 16.16 fixed point, as the frame's colour space and range say.
@@ -158,6 +213,24 @@ std::optional<std::array<int, 3>> RgbBytesOf(QVideoFrameFormat::PixelFormat form
     }
 }
 
+// Makes the rows of the picture side by side, in bands on the cores (one
+// frame of a large video made on one core alone takes longer than it
+// lasts): `row(oy, means, out)` makes row oy into out, with room in means
+// for the means of three planes along a row.
+template <typename MakeRow> void MakeRowsInBands(QImage& image, const MakeRow& row)
+{
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int w = image.width(), h = image.height();
+    const int32_t bands = std::clamp(h / 64, 1, sys::ParallelParts(MaxBands));
+    sys::RunInParallel(bands, [&](int32_t band) {
+        std::vector<int> means(size_t(w) * 3);
+        const int top = int(int64_t(h) * band / bands), bottom = int(int64_t(h) * (band + 1) / bands);
+        for (int oy = top; oy < bottom; ++oy)
+            row(oy, means.data(), reinterpret_cast<uint32_t*>(bits + oy * stride));
+    });
+}
+
 QImage ScaleMapped(const QVideoFrame& f, QSize size)
 {
     const std::optional<YuvPlanes> yuv = YuvPlanesOf(f);
@@ -167,26 +240,31 @@ QImage ScaleMapped(const QVideoFrame& f, QSize size)
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
+    const int w = size.width();
     if (yuv) {
         const YuvMatrix m = MatrixFor(f.surfaceFormat());
         const PlaneSampler y(yuv->y, size), u(yuv->u, size), v(yuv->v, size);
-        for (int oy = 0; oy < size.height(); ++oy) {
-            auto* row = reinterpret_cast<uint32_t*>(image.scanLine(oy));
-            for (int ox = 0; ox < size.width(); ++ox)
-                row[ox] = Rgb(m, y.At(ox, oy), u.At(ox, oy), v.At(ox, oy));
-        }
+        MakeRowsInBands(image, [&](int oy, int* means, uint32_t* out) {
+            y.Row(oy, means);
+            u.Row(oy, means + w);
+            v.Row(oy, means + 2 * w);
+            for (int ox = 0; ox < w; ++ox)
+                out[ox] = Rgb(m, means[ox], means[w + ox], means[2 * w + ox]);
+        });
         return image;
     }
     const auto [r, g, b] = *rgb;
     const PlaneSampler red({f.bits(0) + r, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
     const PlaneSampler green({f.bits(0) + g, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
     const PlaneSampler blue({f.bits(0) + b, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
-    for (int oy = 0; oy < size.height(); ++oy) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(oy));
-        for (int ox = 0; ox < size.width(); ++ox)
-            row[ox] = 0xFF000000u | uint32_t(red.At(ox, oy)) << 16 | uint32_t(green.At(ox, oy)) << 8 |
-                      uint32_t(blue.At(ox, oy));
-    }
+    MakeRowsInBands(image, [&](int oy, int* means, uint32_t* out) {
+        red.Row(oy, means);
+        green.Row(oy, means + w);
+        blue.Row(oy, means + 2 * w);
+        for (int ox = 0; ox < w; ++ox)
+            out[ox] = 0xFF000000u | uint32_t(means[ox]) << 16 | uint32_t(means[w + ox]) << 8 |
+                      uint32_t(means[2 * w + ox]);
+    });
     return image;
 }
 

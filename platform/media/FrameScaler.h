@@ -1,7 +1,9 @@
 #pragma once
 // Video frames made into pictures of the size they are shown at, off the
 // window's thread: a 4K frame turned into a full-size picture and then
-// scaled takes the window's thread longer than a frame lasts.
+// scaled takes the window's thread longer than a frame lasts. A picture is
+// made in bands side by side on the cores, so that a large frame is made
+// in a fraction of the time it lasts.
 
 #include <QImage>
 #include <QSize>
