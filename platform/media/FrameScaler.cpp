@@ -14,12 +14,16 @@ namespace {
 // At most this many samples along each axis make one pixel's mean.
 constexpr int MaxSamples = 4;
 
-// The samples along one axis that make each pixel of the picture.
+// The samples along one axis that make each pixel of the picture, in bytes
+// from the start of the plane (or of its row): the first one, the distance
+// from one to the next, and how many.
 struct Samples {
     std::vector<int> first, step, count;
+    bool single = true; // every pixel takes one sample
+    bool same = false;  // pixel o takes byte o: the plane is shown at its size
 };
 
-Samples SamplesAlong(int from, int to)
+Samples SamplesAlong(int from, int to, int bytesApart)
 {
     Samples s;
     s.first.resize(size_t(to));
@@ -29,12 +33,24 @@ Samples SamplesAlong(int from, int to)
         const int a = int(int64_t(o) * from / to);
         const int b = std::max(a + 1, int(int64_t(o + 1) * from / to));
         const int n = std::min(b - a, MaxSamples);
-        s.first[size_t(o)] = a;
+        s.first[size_t(o)] = a * bytesApart;
         s.count[size_t(o)] = n;
-        s.step[size_t(o)] = std::max(1, (b - a) / n);
+        s.step[size_t(o)] = std::max(1, (b - a) / n) * bytesApart;
+        s.single = s.single && n == 1;
     }
+    s.same = from == to && bytesApart == 1;
     return s;
 }
+
+// (sum + n / 2) / n for up to MaxSamples² samples of a byte, as a multiply
+// by 65536 / n rounded up: for sums below 4096 that errs by less than 1/16,
+// too little to reach the next whole number when n < 16, and n = 16 is exact.
+constexpr std::array<int, MaxSamples * MaxSamples + 1> Reciprocals = [] {
+    std::array<int, MaxSamples * MaxSamples + 1> r{};
+    for (int n = 1; n <= MaxSamples * MaxSamples; ++n)
+        r[size_t(n)] = (65536 + n - 1) / n;
+    return r;
+}();
 
 // One plane of a frame: its rows, and the bytes from one sample to the next.
 struct Plane {
@@ -44,32 +60,56 @@ struct Plane {
     int width = 0, height = 0;
 };
 
-// The mean of the samples of a plane that pixel (ox, oy) of the picture covers.
+// The means of the samples of a plane that a row of the picture covers,
+// one row after the other. A plane shown at its size gives its own rows; a
+// row made of the same samples as the one before (the rows of a chroma
+// plane shown larger) is not made again.
 class PlaneSampler {
 public:
     PlaneSampler(const Plane& plane, QSize size)
-        : plane_(plane), xs_(SamplesAlong(plane.width, size.width())), ys_(SamplesAlong(plane.height, size.height()))
+        : plane_(plane), xs_(SamplesAlong(plane.width, size.width(), plane.pixelStride)),
+          ys_(SamplesAlong(plane.height, size.height(), plane.stride)), row_(size_t(size.width()))
     {
     }
-    int At(int ox, int oy) const
+    const uchar* Row(int oy)
     {
-        const int nx = xs_.count[size_t(ox)], ny = ys_.count[size_t(oy)];
-        const int sx = xs_.step[size_t(ox)] * plane_.pixelStride, sy = ys_.step[size_t(oy)] * plane_.stride;
-        const uchar* row = plane_.bits + ptrdiff_t(ys_.first[size_t(oy)]) * plane_.stride +
-                           ptrdiff_t(xs_.first[size_t(ox)]) * plane_.pixelStride;
-        int sum = 0;
-        for (int y = 0; y < ny; ++y, row += sy) {
-            const uchar* p = row;
-            for (int x = 0; x < nx; ++x, p += sx)
-                sum += *p;
+        const int first = ys_.first[size_t(oy)];
+        const uchar* top = plane_.bits + first;
+        const int ny = ys_.count[size_t(oy)];
+        if (xs_.same && ny == 1)
+            return top;
+        if (first == madeFrom_)
+            return row_.data();
+        madeFrom_ = first;
+        const int width = int(row_.size());
+        const int* xFirst = xs_.first.data();
+        uchar* out = row_.data();
+        if (xs_.single && ny == 1) {
+            for (int ox = 0; ox < width; ++ox)
+                out[ox] = top[xFirst[ox]];
+            return out;
         }
-        const int n = nx * ny;
-        return (sum + n / 2) / n;
+        const int sy = ys_.step[size_t(oy)];
+        for (int ox = 0; ox < width; ++ox) {
+            const int nx = xs_.count[size_t(ox)], sx = xs_.step[size_t(ox)];
+            const uchar* row = top + xFirst[ox];
+            int sum = 0;
+            for (int y = 0; y < ny; ++y, row += sy) {
+                const uchar* p = row;
+                for (int x = 0; x < nx; ++x, p += sx)
+                    sum += *p;
+            }
+            const int n = nx * ny;
+            out[ox] = uchar(((sum + n / 2) * Reciprocals[size_t(n)]) >> 16);
+        }
+        return out;
     }
 
 private:
     Plane plane_;
     Samples xs_, ys_;
+    std::vector<uchar> row_;
+    int madeFrom_ = -1;
 };
 
 // YUV to RGB in 16.16 fixed point, as the frame's colour space and range say.
@@ -107,6 +147,28 @@ inline uint32_t Rgb(const YuvMatrix& m, int y, int u, int v)
     auto clamp = [](int c) { return std::clamp(c >> 16, 0, 255); };
     return 0xFF000000u | uint32_t(clamp(l + m.rv * v)) << 16 | uint32_t(clamp(l + m.gu * u + m.gv * v)) << 8 |
            uint32_t(clamp(l + m.bu * u));
+}
+
+// The loops over a row's pixels are built for AVX2 as well (eight pixels a
+// step), taken where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define ROW_LOOP
+#endif
+
+ROW_LOOP void YuvRow(const YuvMatrix& m, uint32_t* __restrict out, const uchar* __restrict ys,
+                     const uchar* __restrict us, const uchar* __restrict vs, int width)
+{
+    for (int x = 0; x < width; ++x)
+        out[x] = Rgb(m, ys[x], us[x], vs[x]);
+}
+
+ROW_LOOP void RgbRow(uint32_t* __restrict out, const uchar* __restrict rs, const uchar* __restrict gs,
+                     const uchar* __restrict bs, int width)
+{
+    for (int x = 0; x < width; ++x)
+        out[x] = 0xFF000000u | uint32_t(rs[x]) << 16 | uint32_t(gs[x]) << 8 | uint32_t(bs[x]);
 }
 
 // Where the planes of a YUV frame lie: luma, blue and red difference.
@@ -169,23 +231,20 @@ QImage ScaleMapped(const QVideoFrame& f, QSize size)
         return image;
     if (yuv) {
         const YuvMatrix m = MatrixFor(f.surfaceFormat());
-        const PlaneSampler y(yuv->y, size), u(yuv->u, size), v(yuv->v, size);
+        PlaneSampler y(yuv->y, size), u(yuv->u, size), v(yuv->v, size);
         for (int oy = 0; oy < size.height(); ++oy) {
-            auto* row = reinterpret_cast<uint32_t*>(image.scanLine(oy));
-            for (int ox = 0; ox < size.width(); ++ox)
-                row[ox] = Rgb(m, y.At(ox, oy), u.At(ox, oy), v.At(ox, oy));
+            YuvRow(m, reinterpret_cast<uint32_t*>(image.scanLine(oy)), y.Row(oy), u.Row(oy), v.Row(oy),
+                   size.width());
         }
         return image;
     }
     const auto [r, g, b] = *rgb;
-    const PlaneSampler red({f.bits(0) + r, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
-    const PlaneSampler green({f.bits(0) + g, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
-    const PlaneSampler blue({f.bits(0) + b, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
+    PlaneSampler red({f.bits(0) + r, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
+    PlaneSampler green({f.bits(0) + g, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
+    PlaneSampler blue({f.bits(0) + b, f.bytesPerLine(0), 4, f.width(), f.height()}, size);
     for (int oy = 0; oy < size.height(); ++oy) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(oy));
-        for (int ox = 0; ox < size.width(); ++ox)
-            row[ox] = 0xFF000000u | uint32_t(red.At(ox, oy)) << 16 | uint32_t(green.At(ox, oy)) << 8 |
-                      uint32_t(blue.At(ox, oy));
+        RgbRow(reinterpret_cast<uint32_t*>(image.scanLine(oy)), red.Row(oy), green.Row(oy), blue.Row(oy),
+               size.width());
     }
     return image;
 }
