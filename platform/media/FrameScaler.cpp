@@ -21,6 +21,7 @@ struct Samples {
     std::vector<int> first, step, count;
     bool single = true; // every pixel takes one sample
     bool same = false;  // pixel o takes byte o: the plane is shown at its size
+    bool twice = false; // pixel o takes byte o / 2: the plane is shown at twice its size
 };
 
 Samples SamplesAlong(int from, int to, int bytesApart)
@@ -39,6 +40,7 @@ Samples SamplesAlong(int from, int to, int bytesApart)
         s.single = s.single && n == 1;
     }
     s.same = from == to && bytesApart == 1;
+    s.twice = to == 2 * from && bytesApart == 1;
     return s;
 }
 
@@ -84,6 +86,11 @@ public:
         const int width = int(row_.size());
         const int* xFirst = xs_.first.data();
         uchar* out = row_.data();
+        if (xs_.twice && ny == 1) {
+            for (int x = 0; x < width / 2; ++x)
+                out[2 * x] = out[2 * x + 1] = top[x];
+            return out;
+        }
         if (xs_.single && ny == 1) {
             for (int ox = 0; ox < width; ++ox)
                 out[ox] = top[xFirst[ox]];
