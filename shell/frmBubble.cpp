@@ -487,6 +487,10 @@ bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
     const int32_t left = area.left() + p.BX;
     const int32_t top = area.top() + p.BY;
     Move(left, top, W, H);
+    offset_ = QPoint(p.BX, p.BY);
+    hostAt_ = area.topLeft();
+    if (host_)
+        hostHeardAt_ = host_->ClientToScreen(QPoint(0, 0));
 
     // The bubble blended over what lies behind it now.
     if (!surface.Invalid()) {
@@ -605,6 +609,29 @@ void frmBubble::OtherPress(forms::Form* Target)
     Unload();
 }
 
+void frmBubble::FollowHost()
+{
+    // Looked up on the window system only once Qt heard of a move: a window
+    // manager may move the host, or put its frame around it anew, after the
+    // bubble came up (as it settles a window that has just come up).
+    if (!host_ || following_)
+        return;
+    const QPoint heard = host_->ClientToScreen(QPoint(0, 0));
+    if (heard == hostHeardAt_)
+        return;
+    hostHeardAt_ = heard;
+    const QPoint at = Area().topLeft();
+    if (at == hostAt_)
+        return;
+    hostAt_ = at;
+    const QPoint place = at + offset_;
+    const forms::detail::BusyScope busy(this);
+    following_ = true;
+    Move(place.x(), place.y());
+    forms::KeepPlace(*this, place);
+    following_ = false;
+}
+
 void frmBubble::tmrHide_Timer()
 {
     // A bubble goes with the window it explains.
@@ -612,6 +639,9 @@ void frmBubble::tmrHide_Timer()
         Unload();
         return;
     }
+    FollowHost();
+    if (!Loaded())
+        return;
     // Closes when the keyboard moves on from the window that had it when the
     // bubble came up (the host, as a rule) to a window that is none of the
     // bubbles, or leaves the program.

@@ -11,6 +11,7 @@
 #include "platform/gdi/Gdi.h"
 #include "shell/modKorviHelp.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -128,10 +129,19 @@ private:
     void DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A);
     void CloseByUser();
     void OtherPress(forms::Form* Target);
+    // Moves the bubble with its host's inner area, where the window manager
+    // moved or re-framed the host after the bubble was placed.
+    void FollowHost();
 
     forms::Form* host_ = nullptr;
     bool hostWasLoaded_ = false; // when the bubble was made for it
     const forms::Form* activeAtShow_ = nullptr; // the window that had the keyboard when it came up
+    // Where it was placed: its corner relative to the host's inner area, the
+    // area's corner on the screen then, and where Qt had heard it was.
+    QPoint offset_;
+    QPoint hostAt_;
+    QPoint hostHeardAt_;
+    bool following_ = false; // while it is moved after its host
     int32_t W = 250;
     int32_t H = 0;
     gdi::RegionPtr shape_;

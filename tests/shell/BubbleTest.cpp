@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -333,6 +334,51 @@ TEST_F(BubbleWindow, BubblesShownOneAfterTheOtherDoNotOverlap)
     // Slid along its edge, its arrow still touches the point.
     EXPECT_EQ(b.top(), 50 + 300);
     EXPECT_EQ(b.left(), a.right() + 1);
+}
+
+// A window manager may move the host, or put its frame around it anew,
+// after its bubbles were placed (as it settles a window that has just come
+// up): the bubbles go with it and keep pointing at their places, also the
+// first one when the host moves while the second still comes up.
+TEST_F(BubbleWindow, BubblesGoWithTheirHostWhenItMoves)
+{
+    struct Case {
+        const char* name;
+        bool whileComing;
+    };
+    const Case cases[] = {{"moved once they are up", false}, {"moved while the second comes up", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_->Move(100, 50, 800, 600);
+        forms::DoEvents();
+        const QPoint by(-3, -5);
+        int reveals = 0;
+        modFadeInCircularly::FrameObserver = [&](int32_t r, double) {
+            if (r == 20 && ++reveals == 2 && c.whileComing)
+                host_->Move(100 + by.x(), 50 + by.y());
+        };
+        frmBubble& first = frmBubble::Create();
+        first.Init(host_.get(), 1, 200, 300, QStringLiteral("Eins"), QStringLiteral("Der erste Text."), 0);
+        frmBubble& second = frmBubble::Create();
+        second.Init(host_.get(), 1, 400, 300, QStringLiteral("Zwei"), QStringLiteral("Der zweite Text."), 0);
+        modFadeInCircularly::FrameObserver = nullptr;
+        if (!c.whileComing)
+            host_->Move(100 + by.x(), 50 + by.y());
+        // Below their points, the second slid right of the first.
+        const QPoint firstAt = QPoint(100 + 200 - 125, 50 + 300) + by;
+        const QPoint secondAt = QPoint(100 + 200 - 125 + 250, 50 + 300) + by;
+        const auto at = [](const frmBubble& b) { return QPoint(b.Left(), b.Top()); };
+        QElapsedTimer waited;
+        waited.start();
+        while ((at(first) != firstAt || at(second) != secondAt) && waited.elapsed() < 5000)
+            forms::DoEvents();
+        EXPECT_EQ(at(first), firstAt);
+        EXPECT_EQ(at(second), secondAt);
+        EXPECT_TRUE(first.Visible());
+        EXPECT_TRUE(second.Visible());
+        first.Unload();
+        second.Unload();
+    }
 }
 
 TEST_F(BubbleWindow, WithoutHostPlacedInScreenPixels)
