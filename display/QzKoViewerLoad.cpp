@@ -54,13 +54,11 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
         pending->backward = Backward;
         pending->useOldPic = UseOldPic;
         pending->dontStartFunimation = DontStartFunimation;
-        // A video that waits for the check of what this computer can play
-        // (the first of a new account) shows the hourglass until it is
-        // shown, as a photo being loaded does.
-        if (!media::PlaybackKnown()) {
-            UserControl.SetMousePointer(forms::vbHourglass);
-            pending->hourglass = &UserControl;
-        }
+        // The step waits for the video (also for the check of what this
+        // computer can play, the first of a new account): the hourglass
+        // shows until it is shown or given up, as for a photo being loaded.
+        UserControl.SetMousePointer(forms::vbHourglass);
+        pending->hourglass = &UserControl;
         pendingLoad_ = std::move(pending);
         return;
     }

@@ -167,6 +167,9 @@ public:
     void VidPlayer_Prepared();
     // Places the loaded video over its box and plays it.
     void ShowVideoAt(int32_t PhotoIndex);
+    // Leaves a still of a stopped video on the page at `place`, stretched
+    // from `width` x `height` pixels of `source`, with the video symbol on top.
+    void LeaveStill(const QRect& place, gdi::HDC source, int32_t width, int32_t height);
 
     forms::Timer tmrHideMouse{this, 2000, false};
     forms::Timer tmrOSD{this, 30, false};
@@ -256,6 +259,9 @@ private:
     int32_t HiddenMouseY = 0;
     int32_t videoPhotoIndex_ = 0;
     int32_t openingVideoIndex_ = 0;
+    // Where the video stopped last stands on the window while the still of
+    // its frame is taken aside; empty when none is awaited.
+    QRect stillPlace_;
     bool holdsScreenSaver_ = false;
     bool started_ = false; // Start ran: there is a book to show
     bool opening_ = false; // the opening waits for the window to come on the screen

@@ -24,14 +24,20 @@ void frmPageView::PlayVideo(int32_t PhotoIndex)
     }
     StopVideo();
 
-    // The same file stays loaded and only goes back to the cut start.
+    // The same file stays loaded and only goes back to the cut start: the
+    // player takes the still there aside, and the video plays once it has
+    // it, as after an open.
     if (VidPlayer.Loaded()) {
         if (VidPlayer.FileName().trimmed().toLower() != path.trimmed().toLower()) {
             VidPlayer.Clear();
         } else {
-            VidPlayer.DoStop();
-            VidPlayer.SetPosition(item->VideoCutStart);
-            ShowVideoAt(PhotoIndex);
+            VidPlayer.BeginStillAt(item->VideoCutStart);
+            if (!VidPlayer.Preparing()) {
+                ShowVideoAt(PhotoIndex);
+                return;
+            }
+            openingVideoIndex_ = PhotoIndex;
+            forms::Screen.SetMousePointer(forms::vbHourglass);
             return;
         }
     }
@@ -47,9 +53,15 @@ void frmPageView::PlayVideo(int32_t PhotoIndex)
 
 void frmPageView::VidPlayer_Prepared()
 {
+    const QRect place = std::exchange(stillPlace_, QRect());
     const int32_t index = std::exchange(openingVideoIndex_, 0);
-    if (index <= 0)
+    if (index <= 0) {
+        // The still of the frame where the video stopped replaces the frame
+        // it showed.
+        if (!place.isEmpty() && VidPlayer.Loaded())
+            LeaveStill(place, VidPlayer.ScreenshotDC(), VidPlayer.ScreenshotWidth, VidPlayer.ScreenshotHeight);
         return;
+    }
     forms::Screen.SetMousePointer(forms::vbDefault);
     if (VidPlayer.Loaded())
         ShowVideoAt(index);
@@ -93,27 +105,40 @@ void frmPageView::ShowVideoAt(int32_t PhotoIndex)
 
 void frmPageView::StopVideo()
 {
+    // A still being taken is given up: what comes now draws over its place.
+    stillPlace_ = QRect();
     if (openingVideoIndex_ > 0) {
         openingVideoIndex_ = 0;
-        VidPlayer.Clear();
+        // A video the player goes back to stays loaded; one being opened is given up.
+        if (VidPlayer.Opening())
+            VidPlayer.Clear();
         forms::Screen.SetMousePointer(forms::vbDefault);
     }
     if (videoPhotoIndex_ <= 0)
         return;
     forms::PictureBox& face = VidPlayer.Face;
-    VidPlayer.DoStop();
     face.SetVisible(false);
-    // The last frame stays on the page, with the symbol on top.
-    VidPlayer.MakeScreenshot();
-    gdi::HDC dc = WindowDC();
-    if (VidPlayer.ScreenshotDC() && VidPlayer.ScreenshotWidth > 0 && VidPlayer.ScreenshotHeight > 0) {
-        gdi::SetStretchBltMode(dc, gdi::HALFTONE);
-        gdi::StretchBlt(dc, face.Left(), face.Top(), face.Width(), face.Height(), VidPlayer.ScreenshotDC(), 0, 0,
-                        VidPlayer.ScreenshotWidth, VidPlayer.ScreenshotHeight, gdi::SRCCOPY);
-    }
-    DrawVideoSymbol(dc, face.Left() + face.Width() / 2, face.Top() + face.Height() / 2);
-    RefreshWindow();
     videoPhotoIndex_ = 0;
+    // The frame the player shows stays on the page at once, so that a page
+    // turned now takes it along; the still of the frame where it stopped is
+    // taken aside (the seek would hold the window) and replaces it.
+    const QRect place(face.Left(), face.Top(), face.Width(), face.Height());
+    LeaveStill(place, face.hDC(), face.ScaleWidth(), face.ScaleHeight());
+    VidPlayer.BeginStillAt(VidPlayer.Position());
+    if (VidPlayer.Preparing())
+        stillPlace_ = place;
+}
+
+void frmPageView::LeaveStill(const QRect& place, gdi::HDC source, int32_t width, int32_t height)
+{
+    gdi::HDC dc = WindowDC();
+    if (source && width > 0 && height > 0) {
+        gdi::SetStretchBltMode(dc, gdi::HALFTONE);
+        gdi::StretchBlt(dc, place.left(), place.top(), place.width(), place.height(), source, 0, 0, width, height,
+                        gdi::SRCCOPY);
+    }
+    DrawVideoSymbol(dc, place.left() + place.width() / 2, place.top() + place.height() / 2);
+    RefreshWindow();
 }
 
 void frmPageView::VidPlayer_PositionChanged()

@@ -23,9 +23,14 @@
 
 #include <gst/gst.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -43,6 +48,12 @@ QStringList VideoFileTypes()
 namespace {
 
 constexpr int OpenTimeoutMs = 15000;
+// An open whose backend has stopped getting on with the file (it reads no
+// further into it) for this long is given up before its timeout; one that
+// goes on reading, however slowly, has the whole timeout.
+constexpr int OpenStallMs = 4000;
+// How often the backend's reading of a file being opened is looked at.
+constexpr int OpenProgressCheckMs = 200;
 constexpr int SeekFrameTimeoutMs = 1000;
 // How long a backend just primed may take to show the frame it stands at.
 constexpr int UnseekedFrameMs = 250;
@@ -52,11 +63,58 @@ constexpr double DefaultFrameRate = 25.0;
 
 int programVolume = 1000;
 
+std::atomic<int> seeksWaiting{0};
+
+// Counts a seek waiting for its frame while it lives.
+struct SeekWaiting {
+    SeekWaiting() { ++seeksWaiting; }
+    ~SeekWaiting() { --seeksWaiting; }
+    SeekWaiting(const SeekWaiting&) = delete;
+    SeekWaiting& operator=(const SeekWaiting&) = delete;
+};
+
 // Loudness scale 0..1000 to a linear amplitude factor.
 double Amplitude(int volume)
 {
     return QAudio::convertVolume(std::clamp(volume, 0, 1000) / 1000.0, QAudio::LogarithmicVolumeScale,
                                  QAudio::LinearVolumeScale);
+}
+
+} // namespace
+
+std::function<bool()> HoldSeekFramesForTesting;
+int OpenStallMsForTesting = 0;
+bool UndecidedBackendForTesting = false;
+
+namespace {
+
+// How far into a file this process has read it: the position of each of
+// its descriptors open on that file (the backend's reads move them), in
+// the order of the descriptors.
+std::vector<off_t> ReadPositions(const struct stat& file)
+{
+    std::vector<off_t> positions;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return positions;
+    const int own = ::dirfd(fds);
+    while (const dirent* entry = ::readdir(fds)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat held {};
+        if (end == entry->d_name || *end || fd == own || ::fstat(int(fd), &held) != 0 ||
+            held.st_dev != file.st_dev || held.st_ino != file.st_ino)
+            continue;
+        positions.push_back(::lseek(int(fd), 0, SEEK_CUR));
+    }
+    ::closedir(fds);
+    return positions;
+}
+
+// A frame a seek waits for is seen, unless a test holds it back.
+bool SeekSeesFrames()
+{
+    return !HoldSeekFramesForTesting || !HoldSeekFramesForTesting();
 }
 
 } // namespace
@@ -361,12 +419,22 @@ public:
     QTimer statusTimer;
     QTimer toTimer; // fires when the "to" position is due
     QTimer openTimer; // ends an open the backend does not decide on
+    // Looks whether the backend gets on with the file being opened, and
+    // gives the open up once it has not for OpenStallMs.
+    QTimer progressTimer;
+    struct stat openingFile {};
+    std::vector<off_t> readSoFar; // the read positions seen last
+    QElapsedTimer sinceProgress;
+    int checksWithoutProgress = 0;
+    void CheckOpenProgress();
+    std::vector<off_t> OpenProgress() const;
     // A seek begun without waiting: what runs once its frame is shown, the
     // watch on the frames, and the second it may take at most.
     std::function<void()> seekShown;
     QMetaObject::Connection seekWatch;
     QTimer seekTimer;
     int seekSerial = 0; // tells a queued end of an earlier seek from this one's
+    bool seekCounted = false; // a seek begun without waiting is counted among those waiting
 
     // A file being opened: what the backend said so far.
     enum OpenOutcome { OpenWaiting, OpenLoaded, OpenInvalid, OpenError };
@@ -466,6 +534,8 @@ Player::Impl::Impl()
     toTimer.setSingleShot(true);
     toTimer.setTimerType(Qt::PreciseTimer);
     connect(&statusTimer, &QTimer::timeout, this, &Impl::OnStatusTick);
+    progressTimer.setInterval(OpenProgressCheckMs);
+    connect(&progressTimer, &QTimer::timeout, this, [this] { CheckOpenProgress(); });
     openTimer.setSingleShot(true);
     connect(&openTimer, &QTimer::timeout, this, [this] {
         if (opening)
@@ -534,6 +604,11 @@ std::function<void()> SetSourceDelayForTesting;
 int HandOversUnderway()
 {
     return handOversUnderway;
+}
+
+int SeeksWaiting()
+{
+    return seeksWaiting;
 }
 
 void Player::Impl::StartHandOver()
@@ -645,6 +720,12 @@ void Player::Impl::HandedOver(const std::shared_ptr<HandOverJob>& job)
     TakeBackend();
     ApplyVolume();
     openTimer.start(OpenTimeoutMs);
+    if (::stat(QFile::encodeName(openingPath).constData(), &openingFile) != 0)
+        openingFile = {};
+    readSoFar = OpenProgress();
+    checksWithoutProgress = 0;
+    sinceProgress.start();
+    progressTimer.start();
     // The backend may have decided already.
     if (player->error() != QMediaPlayer::NoError)
         OnOpenError(player->error(), player->errorString());
@@ -668,6 +749,7 @@ void Player::Impl::DestroyBackend()
 
 Player::Impl::~Impl()
 {
+    DropSeekWait();
     scaler.reset();
     std::erase(All(), this);
     statusHandler = nullptr;
@@ -743,7 +825,7 @@ void Player::Impl::OnOpenStatus(QMediaPlayer::MediaStatus s)
 {
     // Reports that come while the file is still handed over are asked for
     // again once it is.
-    if (!opening || handOver)
+    if (!opening || handOver || UndecidedBackendForTesting)
         return;
     // A file the backend calls invalid is no media file, whatever error came first.
     if (s == QMediaPlayer::InvalidMedia && openOutcome == OpenError) {
@@ -763,7 +845,7 @@ void Player::Impl::OnOpenStatus(QMediaPlayer::MediaStatus s)
 
 void Player::Impl::OnOpenError(QMediaPlayer::Error e, const QString& text)
 {
-    if (!opening || handOver)
+    if (!opening || handOver || UndecidedBackendForTesting)
         return;
     error = text;
     if (openOutcome != OpenWaiting)
@@ -782,10 +864,41 @@ void Player::Impl::QueueFinishOpen()
         Qt::QueuedConnection);
 }
 
+std::vector<off_t> Player::Impl::OpenProgress() const
+{
+    // Reading on, or a frame come, is getting on with the file.
+    std::vector<off_t> progress = openingFile.st_ino ? ReadPositions(openingFile) : std::vector<off_t>();
+    progress.push_back(off_t(framesSeen));
+    return progress;
+}
+
+void Player::Impl::CheckOpenProgress()
+{
+    if (!opening || handOver) {
+        progressTimer.stop();
+        return;
+    }
+    std::vector<off_t> now = OpenProgress();
+    if (now != readSoFar) {
+        readSoFar = std::move(now);
+        checksWithoutProgress = 0;
+        sinceProgress.start();
+        return;
+    }
+    // Counted in checks as well: a machine too busy to look in time is too
+    // busy for the backend to get on.
+    const int stallMs = OpenStallMsForTesting > 0 ? OpenStallMsForTesting : OpenStallMs;
+    if (++checksWithoutProgress * OpenProgressCheckMs < stallMs || sinceProgress.elapsed() < stallMs)
+        return;
+    qWarning("media backend got no further with %s; it is given up", qPrintable(openingPath));
+    FinishOpen();
+}
+
 void Player::Impl::FinishOpen()
 {
     opening = false;
     openTimer.stop();
+    progressTimer.stop();
     OpenResult result = OpenResult::Ok;
     if (openOutcome != OpenLoaded) {
         const bool formatError = player->error() == QMediaPlayer::FormatError;
@@ -892,6 +1005,7 @@ void Player::Impl::Close()
     waitingForPlayback = false;
     ++openSerial;
     openTimer.stop();
+    progressTimer.stop();
     openingPath.clear();
     if (openWait)
         openWait->quit();
@@ -1015,10 +1129,11 @@ void Player::Impl::SeekMs(int64_t ms)
     const int64_t framesBefore = framesSeen;
     auto atTarget = [&] {
         return lastFrame.isValid() && lastFrame.startTime() >= 0 && FrameAt(lastFrame.startTime()) == target &&
-               (!primed || framesSeen > framesBefore);
+               (!primed || framesSeen > framesBefore) && SeekSeesFrames();
     };
     if (atTarget())
         return;
+    const SeekWaiting waiting;
     SeekTo(ms, target);
     QEventLoop loop;
     QTimer timeout;
@@ -1035,6 +1150,8 @@ void Player::Impl::SeekMs(int64_t ms)
 
 void Player::Impl::DropSeekWait()
 {
+    if (std::exchange(seekCounted, false))
+        --seeksWaiting;
     ++seekSerial;
     seekShown = nullptr;
     seekTimer.stop();
@@ -1071,6 +1188,8 @@ void Player::Impl::BeginSeekMs(int64_t ms, std::function<void()> shown)
         QueueFinishSeekWait();
         return;
     }
+    seekCounted = true;
+    ++seeksWaiting;
     // As SeekMs, with the wait for the frame left to the event loop.
     ms = std::clamp<int64_t>(ms, 0, lengthMs);
     const bool primed = Prime();
@@ -1079,7 +1198,8 @@ void Player::Impl::BeginSeekMs(int64_t ms, std::function<void()> shown)
     const int64_t framesBefore = framesSeen;
     const auto atTarget = [this, target, framesBefore, primed] {
         return lastFrame.isValid() && lastFrame.startTime() >= 0 &&
-               FrameAt(lastFrame.startTime()) == target && (!primed || framesSeen > framesBefore);
+               FrameAt(lastFrame.startTime()) == target && (!primed || framesSeen > framesBefore) &&
+               SeekSeesFrames();
     };
     seekShown = std::move(shown);
     if (atTarget()) {

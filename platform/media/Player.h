@@ -196,5 +196,17 @@ extern std::function<void()> SetSourceDelayForTesting;
 // taken apart (one given up is stopped by its own thread once it has the
 // file, and taken apart then).
 int HandOversUnderway();
+// For tests: while it returns true, a seek does not see the frames the
+// backend brings, as with a backend slow to seek: it waits on for its frame
+// until its time is over (or it is given up).
+extern std::function<bool()> HoldSeekFramesForTesting;
+// For tests: the seeks of every player waiting for their frame.
+int SeeksWaiting();
+// For tests: how long an open may go without its backend getting on with
+// the file before it is given up, in milliseconds (0: the player's own).
+extern int OpenStallMsForTesting;
+// For tests: while set, what the backend says about a file being opened goes
+// unheard, as with a backend that never decides on the file.
+extern bool UndecidedBackendForTesting;
 
 } // namespace media

@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -858,6 +859,57 @@ TEST(VideoItems, AVideoThatCannotBeLoadedShowsItsPanelWithoutFailingThePhotoLoad
 } // namespace
 
 namespace {
+
+// A video whose head is an AVI's and the rest noise, which the backend
+// never decides on: the step shows the hourglass while it waits, and once
+// the backend gets no further with the file the video is reported as one
+// that cannot be loaded, long before the open's own time would run out.
+TEST(VideoItems, AVideoTheBackendNeverDecidesOnIsReportedOnceItStopsGettingAnywhere)
+{
+    // The backend here decides on such a file at once; one that never does
+    // is made by not hearing it.
+    struct UndecidedBackend {
+        UndecidedBackend()
+        {
+            media::OpenStallMsForTesting = 1000;
+            media::UndecidedBackendForTesting = true;
+        }
+        ~UndecidedBackend()
+        {
+            media::OpenStallMsForTesting = 0;
+            media::UndecidedBackendForTesting = false;
+        }
+    } undecided;
+    QByteArray noise(100 * 1024, '\0');
+    std::mt19937 random(7);
+    for (char& c : noise)
+        c = char(random());
+    QByteArray avi("RIFF");
+    const quint32 size = quint32(noise.size() + 4);
+    avi.append(reinterpret_cast<const char*>(&size), 4).append("AVI ").append(noise);
+    const QString path = WriteBytes(QStringLiteral("rauschen.avi"), avi);
+
+    // What this computer plays is known: the step does not wait for that.
+    ASSERT_TRUE(media::PlaybackAvailable());
+    Host host(800, 600);
+    QzKoViewer& v = host.viewer;
+    v.DoLoadPicture(path, QStringLiteral("Urlaub"), false, false, false, 1, true);
+    ASSERT_TRUE(v.LoadPending());
+    EXPECT_EQ(v.UserControl.MousePointer(), forms::vbHourglass) << "the step does not say that it waits";
+    bool hourglassMeanwhile = true;
+    // Well within the open's own time of 15 s.
+    testsupport::RunUntil(
+        [&] {
+            hourglassMeanwhile &= !v.LoadPending() || v.UserControl.MousePointer() == forms::vbHourglass;
+            return !v.LoadPending();
+        },
+        10000);
+    ASSERT_FALSE(v.LoadPending()) << "the video was not given up once the backend got no further";
+    EXPECT_TRUE(hourglassMeanwhile);
+    EXPECT_EQ(v.LastWarning, QStringLiteral("Die Videodatei konnte nicht geladen werden."));
+    EXPECT_FALSE(v.VidPlayer.Loaded());
+    EXPECT_EQ(v.UserControl.MousePointer(), forms::vbDefault);
+}
 
 TEST(LoadPointer, OnlyABackwardLoadShowsTheHourglassUntilItIsShown)
 {

@@ -9,12 +9,14 @@
 #include "display/VideoClips.h"
 #include "platform/forms/Beep.h"
 #include "platform/forms/Screen.h"
+#include "platform/media/Player.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/sys/Clock.h"
 #include "shell/frmEmpty.h"
 #include "show/frmPageView.h"
 #include "show/modPageView.h"
 #include "support/FocusInput.h"
+#include "support/HeldSeeks.h"
 #include "support/PngRows.h"
 #include "support/ProgramData.h"
 #include "support/RunUntil.h"
@@ -717,6 +719,55 @@ TEST_F(PageView, ASecondClickOnThePlayingVideoStopsIt)
     EXPECT_EQ(Shown(), 1) << "a click on a video turns no page";
     view.CloseMe(false);
     QApplication::processEvents();
+}
+
+// A video stopped on its page and played again while the player is slow
+// to bring the frame of a seek: each click returns with its seek still under
+// way, leaving the window its keys (Esc closes the book at once), and the
+// video plays again from its cut start once the seek has its frame.
+TEST_F(PageView, StopAndReplayOfAVideoLeaveTheWindowItsKeys)
+{
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 250, 25, 160, 120});
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape while the seek is held" : "the seek lets its frame through");
+        MakeAlbum("bvv");
+        ShownAlbum.Photos()[1]->ItemType = 1;
+        ShownAlbum.Photos()[1]->SetFileName(clip);
+        ShownAlbum.Photos()[1]->VideoCutStart = 5;
+        frmPageView& view = Open(1);
+        const CPage& page = view.CurrentPage();
+        const QRect area = view.PageArea();
+        const QPoint onBox(area.left() + page.PhotoLeft(1) + 20, area.top() + page.PhotoTop(1) + 20);
+        testsupport::ClickWhereSeen(view.ClientWidget(), onBox);
+        ASSERT_TRUE(
+            testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
+            << "the video did not come";
+        testsupport::RunUntil([&] { return view.VidPlayer.Position() > 10; }, 5000);
+
+        testsupport::HeldSeeks seeks;
+        const forms::PictureBox& face = view.VidPlayer.Face;
+        const QPoint onVideo(face.Left() + face.Width() / 2, face.Top() + face.Height() / 2);
+        testsupport::ClickWhereSeen(view.ClientWidget(), onVideo);
+        EXPECT_EQ(view.VideoPhotoIndex(), 0) << "the click did not stop the video";
+        EXPECT_FALSE(face.Visible());
+        EXPECT_GT(media::SeeksWaiting(), 0) << "the stop waited for its seek";
+        testsupport::ClickWhereSeen(view.ClientWidget(), onVideo);
+        EXPECT_GT(media::SeeksWaiting(), 0) << "playing again waited for its seek";
+        if (escape) {
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(ViewOpen()) << "Esc was not handled while the seek was held";
+            EXPECT_EQ(media::SeeksWaiting(), 0) << "the closed book left a seek waiting";
+            EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+            continue;
+        }
+        seeks.held = false;
+        EXPECT_TRUE(
+            testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
+            << "the video did not play again";
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+        view.CloseMe(false);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(PageView, TheIconBarSwitchesBetweenOneAndTwoPagesAndToTheShow)

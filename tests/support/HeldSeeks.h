@@ -1,0 +1,23 @@
+#pragma once
+// Holds back from every seek the frames the media backend brings until it
+// is let go, as a backend slow to seek does: a seek waits on for its frame
+// until its time is over.
+#include "platform/media/Player.h"
+
+#include <atomic>
+
+namespace testsupport {
+
+class HeldSeeks {
+public:
+    HeldSeeks()
+    {
+        media::HoldSeekFramesForTesting = [this] { return held.load(); };
+    }
+    ~HeldSeeks() { media::HoldSeekFramesForTesting = nullptr; }
+    HeldSeeks(const HeldSeeks&) = delete;
+    HeldSeeks& operator=(const HeldSeeks&) = delete;
+    std::atomic<bool> held{true};
+};
+
+} // namespace testsupport
