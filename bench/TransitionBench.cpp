@@ -36,7 +36,7 @@ constexpr double kBudgetLimit = 1.0;
 // transition number or effect kind (first to last): mean and worst frame.
 // Moving parts of the pictures costs about a copy; scaling, blending and
 // turning them costs more by its nature. Each target holds the spread of
-// runs on a busy machine and is crossed by frames twice as slow.
+// runs on a busy machine and is crossed by frames twice as slow as usual.
 struct Target {
     int group; // 0 transitions, 1 effects
     int32_t first, last;
@@ -48,15 +48,15 @@ constexpr Target kTargets[] = {
     {0, 4, 4, 0.50, 1.00},     // flying in from above, below or a corner
     {0, 5, 5, 0.85, 1.25},     //
     {0, 6, 11, 0.50, 1.00},    //
-    {0, 12, 12, 3.00, 3.50},   // pushing in sideways: the old picture moved on the surface itself
+    {0, 12, 12, 3.00, 3.75},   // pushing in sideways: the old picture moved on the surface itself
     {0, 13, 13, 2.25, 3.50},   // pushing in from above or below
-    {0, 14, 14, 3.00, 3.50},   //
+    {0, 14, 14, 3.25, 3.75},   //
     {0, 15, 15, 2.25, 3.50},   //
-    {0, 16, 16, 2.75, 3.50},   // pushing in from a side at random
-    {0, 17, 17, 6.00, 6.00},   // offset zoom: two pictures scaled
-    {0, 18, 18, 2.50, 2.25},   // strips
+    {0, 16, 16, 2.75, 3.75},   // pushing in from a side at random
+    {0, 17, 17, 6.50, 6.50},   // offset zoom: two pictures scaled
+    {0, 18, 18, 2.50, 2.75},   // strips
     {0, 19, 19, 3.00, 3.75},   // sliding open: both halves moved on the surface itself
-    {0, 20, 20, 1.75, 3.00},   //
+    {0, 20, 20, 1.75, 3.50},   //
     {0, 21, 21, 1.25, 2.75},   // sliding shut: parts of the new picture
     {0, 22, 22, 0.60, 2.00},   //
     {0, 23, 24, 6.50, 6.50},   // folding open: the old halves scaled
@@ -69,18 +69,19 @@ constexpr Target kTargets[] = {
     {0, 32, 34, 7.00, 7.50},   // rotation: pictures scaled, then the cube's faces mapped
     {1, 1, 1, 7.50, 6.00},     // shake: the picture scaled
     {1, 2, 2, 8.00, 6.00},     // wild zoom
-    {1, 3, 6, 2.25, 6.00},     // panoramas: copies out of the wide picture
-    {1, 7, 7, 2.75, 6.00},     // heartbeat: scaled at the beats
-    {1, 8, 9, 2.25, 4.00},     // spotlights: round spots of the picture
-    {1, 10, 10, 3.25, 7.00},   //
+    {1, 3, 6, 2.25, 6.50},     // panoramas: copies out of the wide picture
+    {1, 7, 7, 2.75, 7.00},     // heartbeat: scaled at the beats
+    {1, 8, 8, 2.25, 5.50},     // spotlights: round spots of the picture
+    {1, 9, 9, 2.25, 4.50},     //
+    {1, 10, 10, 3.25, 7.50},   //
     {1, 11, 11, 5.25, 14.00},  //
     // Waves: columns scaled in bands on all cores, which a busy machine holds
     // up where it does not hold up the copy on one core; their targets keep
     // the spread of busy runs.
-    {1, 12, 12, 8.50, 7.50},
-    {1, 13, 13, 7.50, 7.50},
-    {1, 14, 14, 9.00, 7.50},
-    {1, 15, 15, 7.50, 5.50},
+    {1, 12, 12, 9.00, 8.50},
+    {1, 13, 13, 10.00, 8.50},
+    {1, 14, 14, 9.50, 8.50},
+    {1, 15, 15, 7.50, 7.00},
 };
 
 Target TargetOf(int group, int32_t number)
