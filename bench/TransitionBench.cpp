@@ -59,8 +59,10 @@ constexpr Target kTargets[] = {
     {0, 20, 20, 1.75, 3.50},   //
     {0, 21, 21, 1.25, 2.75},   // sliding shut: parts of the new picture
     {0, 22, 22, 0.60, 2.00},   //
-    {0, 23, 24, 6.50, 6.50},   // folding open: the old halves scaled
-    {0, 25, 26, 4.50, 5.50},   // folding shut
+    {0, 23, 23, 6.50, 6.50},   // folding open: the old halves scaled
+    {0, 24, 24, 5.00, 5.50},   //
+    {0, 25, 25, 4.50, 5.50},   // folding shut
+    {0, 26, 26, 3.75, 4.50},   //
     {0, 27, 27, 6.50, 7.00},   // side by side: scaled and copied over a filled view
     {0, 28, 28, 12.50, 12.00}, // pixelating: scaled down and up, with mixing
     {0, 29, 29, 2.00, 2.00},   // fading from the top: mixed strips scaled
