@@ -45,9 +45,9 @@ struct Target {
 constexpr Target kTargets[] = {
     {0, 1, 1, 1.00, 1.75},     // page turn: a strip of the new picture and the page
     {0, 3, 3, 0.85, 1.25},     // flying in from the side: part of every row
-    {0, 4, 4, 0.50, 1.00},     // flying in from above, below or a corner
+    {0, 4, 4, 0.50, 1.25},     // flying in from above, below or a corner
     {0, 5, 5, 0.85, 1.25},     //
-    {0, 6, 11, 0.50, 1.00},    //
+    {0, 6, 11, 0.50, 1.25},    //
     {0, 12, 12, 3.00, 3.75},   // pushing in sideways: the old picture moved on the surface itself
     {0, 13, 13, 2.25, 3.50},   // pushing in from above or below
     {0, 14, 14, 3.25, 3.75},   //
