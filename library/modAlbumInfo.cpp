@@ -32,6 +32,18 @@ int32_t StripCell(QStringView value, QSize strip)
     return int32_t(whole) - 1;
 }
 
+// Whether the ASCII bytes equal the lower-case name but for the case of
+// their letters.
+bool SameButForCase(const char* bytes, const char* name, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = bytes[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) != name[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
@@ -77,7 +89,7 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
             if (!plain)
                 return is(line(), name);
             const qsizetype length = qsizetype(std::strlen(name));
-            return ascii.size() == length && qstrnicmp(ascii.data(), name, size_t(length)) == 0;
+            return ascii.size() == length && SameButForCase(ascii.data(), name, length);
         };
         QStringView value;
         const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line(), value).trimmed(); };
