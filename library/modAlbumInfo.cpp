@@ -60,26 +60,32 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
                (state == Photo && !hidden &&
                 (lower == 'h' || (lower == 't' && info.thumbnails.size() < MaxThumbnails)));
     };
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     QString decoded;
     sys::ForEachTextLine(file, [&](QByteArrayView bytes) {
-        qsizetype at = 0;
-        while (at < bytes.size() && (bytes[at] == ' ' || (bytes[at] >= '\t' && bytes[at] <= '\r')))
+        qsizetype at = 0, end = bytes.size();
+        while (at < end && blank(bytes[at]))
             ++at;
-        if (at == bytes.size() || !mayMatter(uint8_t(bytes[at])))
+        if (at == end || !mayMatter(uint8_t(bytes[at])))
             return;
         // A line of plain ASCII is looked at as it is and made a text only
         // for its key; anything else is decoded as every text line is.
         const QByteArrayView rest = bytes.sliced(at);
         const bool plain = std::all_of(rest.begin(), rest.end(), [](char c) { return uint8_t(c) < 0x80; });
-        const QLatin1StringView ascii = plain ? QLatin1StringView(rest).trimmed() : QLatin1StringView();
+        bool made = !plain;
         if (plain) {
-            decoded.resize(0);
+            while (blank(bytes[end - 1]))
+                --end;
         } else {
             decoded = sys::DecodeTextLine(rest.toByteArray());
         }
+        const QLatin1StringView ascii =
+            plain ? QLatin1StringView(bytes.sliced(at, end - at)) : QLatin1StringView();
         const auto line = [&] {
-            if (plain && decoded.isEmpty())
-                decoded.append(ascii);
+            if (!made) {
+                decoded = ascii;
+                made = true;
+            }
             return QStringView(decoded).trimmed();
         };
         const auto is = [&](QStringView text, const char* name) {
