@@ -62,12 +62,11 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
     };
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     QString decoded;
-    sys::ForEachTextLine(file, [&](QByteArrayView bytes) {
-        qsizetype at = 0, end = bytes.size();
-        while (at < end && blank(bytes[at]))
-            ++at;
-        if (at == end || !mayMatter(uint8_t(bytes[at])))
-            return;
+    // A line that may matter, from its first character past blanks (at) on:
+    // out of the walk over the lines, which stays short.
+    const auto look = [&](QByteArrayView bytes, qsizetype at) __attribute__((noinline))
+    {
+        qsizetype end = bytes.size();
         // A line of plain ASCII is looked at as it is and made a text only
         // for its key; anything else is decoded as every text line is.
         const QByteArrayView rest = bytes.sliced(at);
@@ -144,6 +143,13 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
             }
             break;
         }
+    };
+    sys::ForEachTextLine(file, [&](QByteArrayView bytes) {
+        qsizetype at = 0;
+        while (at < bytes.size() && blank(bytes[at]))
+            ++at;
+        if (at < bytes.size() && mayMatter(uint8_t(bytes[at])))
+            look(bytes, at);
     });
     return info;
 }
