@@ -1,9 +1,9 @@
 // The editor's window thread against its peers in the same run: the longest
-// stretch in which the window stands still while a 50,000-item album whose
-// photos lie in its own photos folder opens from its book, and while it
-// closes, against a 100-item album's; and the processor time the editor
-// takes while the pointer rests on a design bar, on a dialog's button and on
-// a photo's cell, against the time on the clock.
+// stretch in which the window stands still while a 50,000-item and a
+// 100,000-item album whose photos lie in its own photos folder open from
+// their books, and while they close, against a 100-item album's; and the
+// processor time the editor takes while the pointer rests on a design bar,
+// on a dialog's button and on a photo's cell, against the time on the clock.
 #include "core/AlbumFileFormat.h"
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviPaths.h"
@@ -69,8 +69,10 @@ double Median(std::vector<double> values)
 }
 
 // Each album opened from its book, as a click on it does, and closed again:
-// the medians over rounds of the longest blocks' ratios, opening and closing.
-std::pair<double, double> OpenAndCloseRatios(const testsupport::EditorFace& main, const QString& shelf)
+// the medians over rounds of the longest blocks' ratios of the long album
+// against the 100-item one, opening and closing.
+std::pair<double, double> OpenAndCloseRatios(const testsupport::EditorFace& main, const QString& shelf,
+                                             const char* longAlbum)
 {
     struct Blocks {
         double open = 0, close = 0;
@@ -89,7 +91,7 @@ std::pair<double, double> OpenAndCloseRatios(const testsupport::EditorFace& main
     };
     std::vector<double> open, close;
     for (int round = 0; round < 5; ++round) {
-        const Blocks large = openAndClose("Fünfzigtausend");
+        const Blocks large = openAndClose(longAlbum);
         const Blocks small = openAndClose("Hundert");
         open.push_back(large.open / std::max(1e-6, small.open));
         close.push_back(large.close / std::max(1e-6, small.close));
@@ -174,8 +176,9 @@ void BM_EditorWindowThread(benchmark::State& state)
     gdi::SaveAsJpeg(picture, photo, 80);
     WriteAlbumWithPhotos(shelf + QStringLiteral("/Hundert.kvb"), 100, photo);
     WriteAlbumWithPhotos(shelf + QStringLiteral("/Fünfzigtausend.kvb"), 50000, photo);
+    WriteAlbumWithPhotos(shelf + QStringLiteral("/Hunderttausend.kvb"), 100000, photo);
 
-    std::pair<double, double> ratios;
+    std::pair<double, double> ratios, ratiosLonger;
     double idleBar = 0, idleButton = 0, idleCell = 0;
     for (auto _ : state) {
         const testsupport::EditorFace main = testsupport::Editor();
@@ -187,25 +190,33 @@ void BM_EditorWindowThread(benchmark::State& state)
         QString folder = shelf;
         main.Library().GoToFolder(folder, false, 1, false, false);
 
-        ratios = OpenAndCloseRatios(main, shelf);
+        ratios = OpenAndCloseRatios(main, shelf, "Fünfzigtausend");
+        ratiosLonger = OpenAndCloseRatios(main, shelf, "Hunderttausend");
         idleBar = IdleOnDesignBar(main);
         idleButton = IdleOnDialogButton();
         idleCell = IdleOnPhotoCell(main, shelf);
 
         testsupport::UnloadEditor();
     }
-    benchratios::Reports().push_back([ratios, idleBar, idleButton, idleCell] {
-        benchratios::PrintRatio("open a 50,000-item album with its photos in its own folder / a 100-item album",
-                                ratios.first, 1.5);
+    benchratios::Reports().push_back([ratios, ratiosLonger, idleBar, idleButton, idleCell] {
+        benchratios::PrintRatio(
+            "open a 50,000-item album with its photos in its own folder / a 100-item album", ratios.first,
+            1.5);
         benchratios::PrintRatio(
             "close a 50,000-item album with its photos in its own folder / a 100-item album", ratios.second,
             1.5);
+        benchratios::PrintRatio(
+            "open a 100,000-item album with its photos in its own folder / a 100-item album",
+            ratiosLonger.first, 1.5);
+        benchratios::PrintRatio(
+            "close a 100,000-item album with its photos in its own folder / a 100-item album",
+            ratiosLonger.second, 1.5);
         benchratios::PrintRatio("editor idle with the pointer on a design bar: CPU time / wall time", idleBar,
                                 0.02);
         benchratios::PrintRatio("editor idle with the pointer on a dialog button: CPU time / wall time",
                                 idleButton, 0.02);
-        benchratios::PrintRatio("editor idle with the pointer on a photo cell: CPU time / wall time", idleCell,
-                                0.02);
+        benchratios::PrintRatio("editor idle with the pointer on a photo cell: CPU time / wall time",
+                                idleCell, 0.02);
     });
 }
 

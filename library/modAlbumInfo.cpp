@@ -32,6 +32,18 @@ int32_t StripCell(QStringView value, QSize strip)
     return int32_t(whole) - 1;
 }
 
+// Whether the ASCII bytes equal the lower-case name but for the case of
+// their letters.
+bool SameButForCase(const char* bytes, const char* name, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = bytes[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) != name[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
@@ -48,26 +60,31 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
                (state == Photo && !hidden &&
                 (lower == 'h' || (lower == 't' && info.thumbnails.size() < MaxThumbnails)));
     };
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     QString decoded;
-    sys::ForEachTextLine(file, [&](QByteArrayView bytes) {
-        qsizetype at = 0;
-        while (at < bytes.size() && (bytes[at] == ' ' || (bytes[at] >= '\t' && bytes[at] <= '\r')))
-            ++at;
-        if (at == bytes.size() || !mayMatter(uint8_t(bytes[at])))
-            return;
+    // A line that may matter, from its first character past blanks (at) on:
+    // out of the walk over the lines, which stays short.
+    const auto look = [&](QByteArrayView bytes, qsizetype at) __attribute__((noinline))
+    {
+        qsizetype end = bytes.size();
         // A line of plain ASCII is looked at as it is and made a text only
         // for its key; anything else is decoded as every text line is.
         const QByteArrayView rest = bytes.sliced(at);
         const bool plain = std::all_of(rest.begin(), rest.end(), [](char c) { return uint8_t(c) < 0x80; });
-        const QLatin1StringView ascii = plain ? QLatin1StringView(rest).trimmed() : QLatin1StringView();
+        bool made = !plain;
         if (plain) {
-            decoded.resize(0);
+            while (blank(bytes[end - 1]))
+                --end;
         } else {
             decoded = sys::DecodeTextLine(rest.toByteArray());
         }
+        const QLatin1StringView ascii =
+            plain ? QLatin1StringView(bytes.sliced(at, end - at)) : QLatin1StringView();
         const auto line = [&] {
-            if (plain && decoded.isEmpty())
-                decoded.append(ascii);
+            if (!made) {
+                decoded = ascii;
+                made = true;
+            }
             return QStringView(decoded).trimmed();
         };
         const auto is = [&](QStringView text, const char* name) {
@@ -77,7 +94,7 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
             if (!plain)
                 return is(line(), name);
             const qsizetype length = qsizetype(std::strlen(name));
-            return ascii.size() == length && qstrnicmp(ascii.data(), name, size_t(length)) == 0;
+            return ascii.size() == length && SameButForCase(ascii.data(), name, length);
         };
         QStringView value;
         const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line(), value).trimmed(); };
@@ -126,6 +143,13 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
             }
             break;
         }
+    };
+    sys::ForEachTextLine(file, [&](QByteArrayView bytes) {
+        qsizetype at = 0;
+        while (at < bytes.size() && blank(bytes[at]))
+            ++at;
+        if (at < bytes.size() && mayMatter(uint8_t(bytes[at])))
+            look(bytes, at);
     });
     return info;
 }

@@ -19,33 +19,62 @@ namespace gdi {
 
 namespace {
 
+// The sums of `columns` boxes' columns, channel by channel, `Channels` sums
+// a column.
+template <int Channels, typename Sum>
+void AddColumns(const Sum* sum, int columns, uint64_t* c)
+{
+    uint64_t total[Channels] = {};
+    for (int x = 0; x < columns; ++x, sum += Channels)
+        for (int k = 0; k < Channels; ++k)
+            total[k] += sum[k];
+    for (int k = 0; k < Channels; ++k)
+        c[k] = total[k];
+}
+
 // Averages whole rows into boxes of factor x factor. A row holds 1, 3 or 4
 // bytes a pixel as its layout says (the fourth is ignored), transparency
 // already composed. The rows may come top first or bottom first, one after
 // the other; a box is written once its last row has come. Holds the result
-// and a sum for each byte of a row.
+// and a sum for each byte of a row: of 16 bits while a box's rows cannot
+// pass them (twice as many added at once), else of 32.
 class BoxReducer {
 public:
     enum class Layout { Grey, Rgb, Bgr, Bgrx };
     BoxReducer(int width, int height, int factor, Layout layout)
         : width_(width), height_(height), factor_(factor), layout_(layout),
           channels_(layout == Layout::Grey ? 1 : 3 + int(layout == Layout::Bgrx)),
-          image_(NewPictureImage((width + factor - 1) / factor, (height + factor - 1) / factor)),
-          sums_(image_.isNull() || factor == 1 ? 0 : size_t(width) * size_t(channels_), 0)
+          image_(NewPictureImage((width + factor - 1) / factor, (height + factor - 1) / factor))
     {
+        const size_t bytes = image_.isNull() || factor == 1 ? 0 : size_t(width) * size_t(channels_);
+        if (factor * 255 <= 0xFFFF)
+            narrow_.assign(bytes, 0);
+        else
+            wide_.assign(bytes, 0);
     }
     bool Ok() const { return !image_.isNull(); }
 
     void AddRow(int y, const uint8_t* row)
     {
-        if (factor_ == 1) {
+        if (factor_ == 1)
             Put(y, row);
-            return;
-        }
-        // At most 32,767 rows of 255 add up in a column: within 32 bits.
-        uint32_t* sum = sums_.data();
-        for (size_t i = 0, n = sums_.size(); i < n; ++i)
-            sum[i] += row[i];
+        else if (!narrow_.empty())
+            AddRowTo(y, row, narrow_);
+        else
+            AddRowTo(y, row, wide_);
+    }
+
+    QImage Take() { return std::move(image_); }
+
+private:
+    template <typename Sum>
+    void AddRowTo(int y, const uint8_t* row, std::vector<Sum>& sums)
+    {
+        // A column adds up at most factor rows of 255: within 16 bits while
+        // factor x 255 fits them, within 32 for up to 32,767 rows.
+        Sum* sum = sums.data();
+        for (size_t i = 0, n = sums.size(); i < n; ++i)
+            sum[i] = Sum(sum[i] + row[i]);
         const int boxRow = y / factor_;
         const int rowsInBox = std::min(factor_, height_ - boxRow * factor_);
         if (++rows_ < rowsInBox)
@@ -54,9 +83,13 @@ public:
         for (int bx = 0; bx < image_.width(); ++bx) {
             const int x0 = bx * factor_, x1 = std::min(width_, x0 + factor_);
             uint64_t c[4] = {};
-            for (int x = x0; x < x1; ++x)
-                for (int k = 0; k < channels_; ++k)
-                    c[k] += sum[size_t(x) * size_t(channels_) + size_t(k)];
+            const Sum* column = sum + size_t(x0) * size_t(channels_);
+            if (channels_ == 1)
+                AddColumns<1>(column, x1 - x0, c);
+            else if (channels_ == 3)
+                AddColumns<3>(column, x1 - x0, c);
+            else
+                AddColumns<4>(column, x1 - x0, c);
             const uint64_t n = uint64_t(rowsInBox) * uint64_t(x1 - x0);
             for (uint64_t& v : c)
                 v = (v + n / 2) / n;
@@ -66,13 +99,10 @@ public:
                 std::swap(c[0], c[2]); // blue first
             out[bx] = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | uint32_t(c[2]);
         }
-        std::fill(sums_.begin(), sums_.end(), 0);
+        std::fill(sums.begin(), sums.end(), Sum(0));
         rows_ = 0;
     }
 
-    QImage Take() { return std::move(image_); }
-
-private:
     // A row at full size.
     void Put(int y, const uint8_t* row)
     {
@@ -92,8 +122,9 @@ private:
     Layout layout_;
     int channels_;
     QImage image_;
-    std::vector<uint32_t> sums_;
-    int rows_ = 0; // of the box being summed
+    std::vector<uint16_t> narrow_; // the sums while factor x 255 fits 16 bits
+    std::vector<uint32_t> wide_;   // else
+    int rows_ = 0;                 // of the box being summed
 };
 
 // ---------------------------------------------------------------- PNG

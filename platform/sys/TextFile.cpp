@@ -9,9 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
@@ -261,44 +258,6 @@ bool ReadTextLines(const QString& path, QStringList* lines, QString* error)
         return false;
     }
     return true;
-}
-
-void ForEachTextLine(QByteArrayView data, const std::function<void(QByteArrayView line)>& line)
-{
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    const char* p = data.data();
-    const qsizetype n = data.size();
-    qsizetype start = 0;  // of the line being walked
-    bool afterCr = false; // the last line ended with a CR: an LF right behind it ends nothing more
-    const auto endAt = [&](qsizetype at) {
-        if (afterCr && at == start && p[at] == '\n') {
-            afterCr = false;
-            start = at + 1;
-            return;
-        }
-        line(QByteArrayView(p + start, at - start));
-        afterCr = p[at] == '\r';
-        start = at + 1;
-    };
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // The line ends of sixteen bytes at a time: a long file's lines are
-    // walked at about the speed of reading it.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        for (unsigned ends =
-                 unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-             ends != 0; ends &= ends - 1)
-            endAt(i + __builtin_ctz(ends));
-    }
-#endif
-    for (; i < n; ++i)
-        if (p[i] == '\n' || p[i] == '\r')
-            endAt(i);
-    if (start < n)
-        line(QByteArrayView(p + start, n - start));
 }
 
 QStringList SplitTextLines(QByteArray data)
