@@ -156,6 +156,30 @@ bool Overflows(int a, int b)
 
 namespace {
 
+// Parts up to a large screen's size are copied into memory the thread keeps
+// for its next copy: a transition moves a screen's worth within one surface
+// each frame, and fresh memory each time pays for its pages again.
+constexpr size_t KeptSnapshotPixels = size_t(3840) * 2160;
+
+// The part of a 32-bit picture as a picture of its own, read before the
+// picture is written.
+QImage SnapshotOf(const QImage& picture, const QRect& part)
+{
+    const size_t pixels = size_t(part.width()) * size_t(part.height());
+    if (pixels > KeptSnapshotPixels)
+        return picture.copy(part);
+    thread_local std::vector<uint32_t> kept;
+    if (kept.size() < pixels)
+        kept.resize(pixels);
+    const size_t rowBytes = size_t(part.width()) * sizeof(uint32_t);
+    for (int row = 0; row < part.height(); ++row)
+        std::memcpy(kept.data() + size_t(row) * size_t(part.width()),
+                    picture.constScanLine(part.top() + row) + size_t(part.left()) * sizeof(uint32_t),
+                    rowBytes);
+    return QImage(reinterpret_cast<uchar*>(kept.data()), part.width(), part.height(), qsizetype(rowBytes),
+                  picture.format());
+}
+
 // The blit itself: combines a source picture (null when the operation reads
 // none) into the destination context's surface.
 bool Blit(Dc& d, int x, int y, int width, int height, const QImage* source, int xSrc, int ySrc, uint8_t index)
@@ -182,7 +206,7 @@ bool Blit(Dc& d, int x, int y, int width, int height, const QImage* source, int 
     QImage snapshot;
     int sx0 = int(dx), sy0 = int(dy); // within the source now, so in range
     if (source && source->constBits() == target.constBits()) {
-        snapshot = source->copy(area.translated(sx0, sy0));
+        snapshot = SnapshotOf(*source, area.translated(sx0, sy0));
         source = &snapshot;
         sx0 = -area.left();
         sy0 = -area.top();

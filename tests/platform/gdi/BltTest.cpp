@@ -115,15 +115,36 @@ TEST(BitBlt, ClipsAtEveryEdgeOfBothSurfaces)
             EXPECT_EQ(d.At(x, y), RGB(1, 1, 1));
 }
 
-TEST(BitBlt, OverlappingCopyWithinOneSurface)
+// Copies within one surface read the part as it was before, whichever way
+// they move it; one after the other on a thread, each of its own shape (the
+// memory the thread keeps for them is taken again, larger or smaller).
+TEST(BitBlt, OverlappingCopiesWithinOneSurface)
 {
-    Surface s(6, 1);
-    for (int x = 0; x < 6; ++x)
-        SetPixel(s.dc, x, 0, RGB(x, 0, 0));
-    ASSERT_TRUE(BitBlt(s.dc, 1, 0, 5, 1, s.dc, 0, 0, SRCCOPY));
-    const int expected[] = {0, 0, 1, 2, 3, 4};
-    for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(s.At(x, 0), RGB(expected[x], 0, 0)) << x;
+    struct Move {
+        int x, y, width, height, xSrc, ySrc;
+    };
+    const Move moves[] = {
+        {1, 0, 5, 6, 0, 0}, // right
+        {0, 2, 6, 4, 0, 0}, // down
+        {0, 0, 5, 5, 1, 1}, // up and left
+        {2, 1, 2, 5, 1, 0}, // a narrow strip down and right
+        {0, 0, 6, 6, 0, 0}, // onto itself
+    };
+    const auto original = [](int x, int y) { return RGB(x * 10, y * 10, 0); };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(testing::Message() << "to " << m.x << "," << m.y << " from " << m.xSrc << "," << m.ySrc);
+        Surface s(6, 6);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                SetPixel(s.dc, x, y, original(x, y));
+        ASSERT_TRUE(BitBlt(s.dc, m.x, m.y, m.width, m.height, s.dc, m.xSrc, m.ySrc, SRCCOPY));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool moved = x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height;
+                EXPECT_EQ(s.At(x, y), moved ? original(x - m.x + m.xSrc, y - m.y + m.ySrc) : original(x, y))
+                    << x << "," << y;
+            }
+    }
 }
 
 TEST(BitBlt, RespectsClipRegion)
