@@ -136,24 +136,9 @@ int64_t PngInflatedBytes(const QByteArray& head)
     };
     const int64_t width = be32(16), height = be32(20);
     const int64_t depth = uint8_t(head[24]);
-    int64_t channels = 0;
-    switch (uint8_t(head[25])) {
-    case 0: // grey
-    case 3: // palette
-        channels = 1;
-        break;
-    case 4: // grey and alpha
-        channels = 2;
-        break;
-    case 2: // RGB
-        channels = 3;
-        break;
-    case 6: // RGBA
-        channels = 4;
-        break;
-    default:
+    const int64_t channels = PngChannels(uint8_t(head[25]));
+    if (channels == 0)
         return 0;
-    }
     const int64_t bits = depth * channels;
     const auto rows = [bits](int64_t across, int64_t down) {
         return across > 0 && down > 0 ? down * (1 + (across * bits + 7) / 8) : 0;

@@ -98,6 +98,23 @@ PictureError CheckBmpHeader(const QByteArray& d, qint64 fileSize, QSize* stored)
     return PictureError::None;
 }
 
+int PngChannels(uint8_t colourType)
+{
+    switch (colourType) {
+    case 0: // grey
+    case 3: // palette
+        return 1;
+    case 4: // grey and alpha
+        return 2;
+    case 2: // RGB
+        return 3;
+    case 6: // RGBA
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 PictureError CheckPngHeader(const QByteArray& d, qint64 fileSize, QSize* stored)
 {
     if (d.size() < 33 || std::memcmp(d.constData() + 12, "IHDR", 4) != 0)
@@ -110,24 +127,9 @@ PictureError CheckPngHeader(const QByteArray& d, qint64 fileSize, QSize* stored)
         return PictureError::TooLarge;
     // The rows as stored: a filter byte, then the pixels' bits, whole bytes.
     const int depth = uint8_t(d[24]);
-    int channels = 0;
-    switch (uint8_t(d[25])) {
-    case 0: // grey
-    case 3: // palette
-        channels = 1;
-        break;
-    case 4: // grey and alpha
-        channels = 2;
-        break;
-    case 2: // RGB
-        channels = 3;
-        break;
-    case 6: // RGBA
-        channels = 4;
-        break;
-    default:
+    const int channels = PngChannels(uint8_t(d[25]));
+    if (channels == 0)
         return PictureError::Corrupt;
-    }
     if (depth < 1 || depth > 16)
         return PictureError::Corrupt;
     const qint64 rowBytes = 1 + (width * depth * channels + 7) / 8;

@@ -44,6 +44,9 @@ constexpr int kPictureHeadBytes = 64;
 // whenever the header names one (also with TooLarge or Corrupt).
 PictureError CheckBmpHeader(const QByteArray& head, qint64 fileSize, QSize* stored);
 PictureError CheckPngHeader(const QByteArray& head, qint64 fileSize, QSize* stored);
+// The samples of each pixel of a PNG of a colour type (its header's byte
+// 25); 0 for a type PNG does not have.
+int PngChannels(uint8_t colourType);
 // An icon file: its first entry's size.
 PictureError CheckIcoHeader(const QByteArray& head, QSize* stored);
 
