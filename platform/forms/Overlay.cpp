@@ -9,12 +9,15 @@ namespace forms {
 
 namespace {
 
+// Drawn over the screen where it is asked to be, for the moment of an
+// animation: a window the window manager neither places, frames nor lists
+// (override-redirect), as no title of its own is given to it.
 class OverlayWindow : public QWidget {
 public:
     explicit OverlayWindow(ScreenOverlay* overlay)
         : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
-                               Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
-                               Qt::NoDropShadowWindowHint),
+                               Qt::BypassWindowManagerHint | Qt::WindowTransparentForInput |
+                               Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
           overlay_(overlay)
     {
         setAttribute(Qt::WA_TranslucentBackground);

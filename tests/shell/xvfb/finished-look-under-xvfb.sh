@@ -9,6 +9,7 @@
 #     of it stays over the shelves panel or the shelf; a hovered book goes
 #     back when the mode changes;
 #   - the panel keeps its picture for several photos after cutting them;
+#   - a photo's info box fades in from a window no window manager handles;
 #   - the cut frame's turning arrows show whole beside a fitted photo, each
 #     bulging away from the frame on its own side;
 #   - the visual effects dialog shows its analysis text whole and the
@@ -174,6 +175,19 @@ wait_gone "Auto-Zuschneiden" 30 || fail "the cutting of several photos does not 
 settle
 picture several-cut
 same several several-cut 930 215 70 70 || fail "the panel's picture for several photos changed after the cut"
+
+# The pointer rests on a photo: its info box fades in over the screen from a
+# window no window manager handles; no look at the windows meanwhile finds
+# one titled with the program file's name.
+"$xin" move $(cell 2)
+box=
+for n in $(seq $((40 * screen_patience))); do
+    program_titled_windows
+    [ -z "$program_titled" ] || fail "a window is titled with its program file's name (a photo's info box): $program_titled"
+    LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -q '"korvo": .* 1[2-9][0-9]x50+' && box=1
+    sleep 0.05
+done
+[ -n "$box" ] || fail "no info box faded in over a photo the pointer rests on"
 
 # One photo in cut mode: the frame over the whole fitted photo, its arrows whole.
 click $(cell 4)
