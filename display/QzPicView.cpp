@@ -332,9 +332,9 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
     } else {
         // Quick to decode: read at once, at the size the screen shows it
         // (zoomed in further, it is read again more finely).
-        const int32_t d = ShownReduction(probe.storedSize);
-        std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile, ReducedSize(probe.storedSize, d));
-        if (picture && d > 1 && picture->Type() == gdi::PictureKind::Bitmap) {
+        const QSize fitInto = ShownFitInto(probe.storedSize);
+        std::shared_ptr<gdi::Picture> picture = gdi::LoadPicture(NewFile, fitInto);
+        if (picture && fitInto.isValid() && picture->Type() == gdi::PictureKind::Bitmap) {
             storedSize_ = probe.storedSize;
             TakePicture(picture, probe.storedSize);
         } else {
@@ -351,16 +351,17 @@ QSize QzPicView::ReducedSize(QSize Stored, int32_t Reduction)
                          : QSize();
 }
 
-int32_t QzPicView::ShownReduction(QSize Stored)
+QSize QzPicView::ShownFitInto(QSize Stored)
 {
     if (!Stored.isValid())
-        return 1;
+        return QSize();
     const QSize shown = CutAndTurnedSize(Stored);
     const QRect screen = forms::Screen.Bounds();
-    const double fit = std::min({1.0, double(screen.width()) / std::max(shown.width(), 1),
-                                 double(screen.height()) / std::max(shown.height(), 1)});
-    const int32_t cw = Stored.width() - LeftCut - RightCut, ch = Stored.height() - TopCut - BottomCut;
-    return displaygeometry::DecodeScale(cw, ch, int32_t(std::ceil(cw * fit)), int32_t(std::ceil(ch * fit)));
+    const int32_t w = std::max(screen.width(), Frame.ScaleWidth()), h = std::max(screen.height(), Frame.ScaleHeight());
+    const double fit = std::min(double(w) / std::max(shown.width(), 1), double(h) / std::max(shown.height(), 1));
+    if (fit >= 1.0)
+        return QSize();
+    return QSize(int32_t(std::ceil(Stored.width() * fit)), int32_t(std::ceil(Stored.height() * fit)));
 }
 
 // Until the picture arrives, the view lays out an empty field of its size,
@@ -376,7 +377,7 @@ void QzPicView::LoadInBackground(QSize Stored)
         PicLoaded.SetSize(1, 1);
         gdi::FillSolid(PicLoaded.hDC(), 0, 0, 1, 1, gdi::COLORREF(bgColor_));
         workScaleX_ = workScaleY_ = 1.0;
-        Decode(Stored, 1, false);
+        Decode(Stored, QSize(), false);
         return;
     }
     const QSize shown = CutAndTurnedSize(Stored);
@@ -385,12 +386,13 @@ void QzPicView::LoadInBackground(QSize Stored)
     gdi::FillSolid(PicLoaded.hDC(), 0, 0, 1, 1, gdi::RGB(200, 200, 200));
     workScaleX_ = 1.0 / std::max(shown.width(), 1);
     workScaleY_ = 1.0 / std::max(shown.height(), 1);
-    Decode(Stored, ShownReduction(Stored), false);
+    // Reduced on the worker as far as the screen shows it: the window's
+    // thread then takes in and draws no more pixels than it shows.
+    Decode(Stored, ShownFitInto(Stored), false);
 }
 
-void QzPicView::Decode(QSize Stored, int32_t Reduction, bool Sharper)
+void QzPicView::Decode(QSize Stored, QSize fitInto, bool Sharper)
 {
-    const QSize fitInto = ReducedSize(Stored, Reduction);
     storedSize_ = Stored;
     arriving_ = std::make_shared<int>(0);
     gdi::LoadPictureInBackground(
@@ -441,7 +443,7 @@ void QzPicView::SharpenForZoom()
     while (d > 1 && 1.0 / d < std::min(ZoomFactor, 1.0))
         d /= 2;
     if (1.0 / d > std::max(workScaleX_, workScaleY_) * 1.01)
-        Decode(storedSize_, d, true);
+        Decode(storedSize_, ReducedSize(storedSize_, d), true);
 }
 
 void QzPicView::LoadPicture(const QString& File)

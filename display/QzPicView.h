@@ -172,14 +172,16 @@ private:
     void LoadFailed();
     void Loaded(QSize Shown);
     void LoadInBackground(QSize Stored);
-    // How many times smaller than stored a picture of Stored pixels is
-    // decoded: its cut part at least as large as the screen shows it.
-    int32_t ShownReduction(QSize Stored);
+    // The size to decode a picture of Stored pixels for: its cut, turned
+    // part as large as the screen shows it whole (a view larger than the
+    // screen counts as the screen); empty: as stored.
+    QSize ShownFitInto(QSize Stored);
     // A picture of Stored pixels at 1/Reduction; empty (as stored) for 1.
     static QSize ReducedSize(QSize Stored, int32_t Reduction);
-    // Decodes the picture file, of Stored pixels, at 1/Reduction on a
-    // worker; Sharper: the same picture, finer than the view holds it.
-    void Decode(QSize Stored, int32_t Reduction, bool Sharper);
+    // Decodes the picture file, of Stored pixels, on a worker for the size
+    // fitInto (empty: as stored); Sharper: the same picture, finer than the
+    // view holds it.
+    void Decode(QSize Stored, QSize fitInto, bool Sharper);
     void PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored, bool Sharper);
     void SharpenForZoom();
     // Stretches picture pixels (SrcL, SrcT, SrcW, SrcH) of the working

@@ -5,6 +5,7 @@
 #include "core/modAlsoInViewer.h"
 #include "display/QzPicView.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Screen.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/PictureInBackground.h"
 #include "platform/gdi/PictureProbe.h"
@@ -795,6 +796,14 @@ TEST_F(PicView, APngIsWeighedByItsRowsAndAQuickPictureDecodedAtTheSizeShown)
         EXPECT_FALSE(V().LoadingError);
         EXPECT_EQ(QSize(V().PicWidth, V().PicHeight), QSize(c.width, c.height));
         EXPECT_LE(V().picCtrl().ScaleWidth() * 2, c.width) << "decoded reduced";
+        // A PNG is reduced by any whole number, to about the size the screen
+        // shows it (less than twice its pixels): the window takes in and
+        // draws no more than it shows.
+        const QRect screen = forms::Screen.Bounds();
+        const double fit = std::min(double(screen.width()) / c.width, double(screen.height()) / c.height);
+        EXPECT_LT(double(V().picCtrl().ScaleWidth()) * V().picCtrl().ScaleHeight(),
+                  2.0 * c.width * fit * c.height * fit)
+            << "decoded larger than the screen shows it";
 
         // Zoomed to 1:1, it is decoded again, as stored.
         V().AdjSize = false;
