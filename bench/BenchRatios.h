@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchratios {
@@ -38,6 +39,15 @@ inline bool Add(Line line)
 inline void PrintRatio(const std::string& what, double ratio, double limit)
 {
     std::printf("%-58s %10.2f  (target <= %.2f)\n", what.c_str(), ratio, limit);
+}
+
+// The line of ours against its peer, both measured in this run; a line one
+// of whose sides was not measured (a run filtered to other benchmarks, or
+// one that failed) is not printed.
+inline void PrintMeasuredRatio(const std::string& what, double ours, double peer, double limit)
+{
+    if (ours > 0 && peer > 0)
+        PrintRatio(what, ours / peer, limit);
 }
 
 // Tables of their own that benchmark files print after the ratio lines
@@ -70,6 +80,13 @@ double ResidentMB();
 double PeakResidentMB();
 bool ResetPeakResident();
 
+// The middle one of values (of an even count, the upper of the two).
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // The median over rounds of ours / peer, each pair measured back to back by
 // seconds (the time a work takes).
 inline double MedianRatio(const std::function<void()>& ours, const std::function<void()>& peer, int rounds,
@@ -80,8 +97,7 @@ inline double MedianRatio(const std::function<void()>& ours, const std::function
         const double a = seconds(ours);
         ratios.push_back(a / std::max(1e-9, seconds(peer)));
     }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    return Median(std::move(ratios));
 }
 
 // The best time of ours over the best time of the peer, the two timed by

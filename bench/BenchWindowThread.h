@@ -1,39 +1,26 @@
 #pragma once
 // The window thread under watch: the longest stretch in which it stands
-// still while work runs, and the processor time an idle window takes.
+// still while work runs (support/WindowBlock.h, as the tests watch it), and
+// the processor time an idle window takes.
+#include "support/WindowBlock.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <algorithm>
 #include <ctime>
 #include <functional>
 
 namespace benchwindow {
 
-// The longest time in seconds between two turns of the window thread's
-// event loop while work runs, watched by a timer of a millisecond.
-inline double LongestBlock(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed(), longest = 0;
-    QTimer watch;
-    watch.setTimerType(Qt::PreciseTimer);
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    watch.start();
-    last = clock.nsecsElapsed();
-    work();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    watch.stop();
-    return double(longest) * 1e-9;
-}
+using testsupport::LongestBlock;
+
+// The longest blocks of ours and of its peer, in seconds; negative where one
+// was not measured.
+struct Blocks {
+    double ours = -1, peer = -1;
+};
 
 inline double ProcessSeconds()
 {

@@ -16,6 +16,7 @@
 #include "support/Editor.h"
 
 #include "BenchApplication.h"
+#include "BenchEditor.h"
 #include "BenchRatios.h"
 #include "BenchWindowThread.h"
 
@@ -62,12 +63,6 @@ void WriteAlbumWithPhotos(const QString& path, int32_t items, const QString& pho
     sys::WriteTextLines(path, albumfile::WriteAlbumLines(header, photos));
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Each album opened from its book, as a click on it does, and closed again:
 // the medians over rounds of the longest blocks' ratios of the long album
 // against the 100-item one, opening and closing.
@@ -96,7 +91,7 @@ std::pair<double, double> OpenAndCloseRatios(const testsupport::EditorFace& main
         open.push_back(large.open / std::max(1e-6, small.open));
         close.push_back(large.close / std::max(1e-6, small.close));
     }
-    return {Median(open), Median(close)};
+    return {benchratios::Median(open), benchratios::Median(close)};
 }
 
 // The pointer comes onto the title bar's first object that shows a hover
@@ -181,9 +176,7 @@ void BM_EditorWindowThread(benchmark::State& state)
     std::pair<double, double> ratios, ratiosLonger;
     double idleBar = 0, idleButton = 0, idleCell = 0;
     for (auto _ : state) {
-        const testsupport::EditorFace main = testsupport::Editor();
-        main.Move(0, 0, 1280, 900);
-        main.Show();
+        const testsupport::EditorFace main = benchedit::ShownEditor();
         main.EditMode = false;
         main.Library().Settings().AnimateAlbums = true;
         main.Library().Settings().AnimateOpenAlbum = true;

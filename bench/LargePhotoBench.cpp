@@ -14,6 +14,7 @@
 
 #include "BenchAlbum.h"
 #include "BenchApplication.h"
+#include "BenchEditor.h"
 #include "BenchRatios.h"
 #include "BenchWindowThread.h"
 
@@ -28,6 +29,7 @@
 
 namespace {
 
+using benchedit::ClickCell;
 using benchwindow::LongestBlock;
 using benchwindow::RunEventsUntil;
 
@@ -45,20 +47,6 @@ double BestBlockRatio(const std::function<double()>& ours, const std::function<d
                                                     return last;
                                                 });
     return failed ? -1 : ratio;
-}
-
-// The left mouse button pressed and let go on the middle of item's cell.
-void ClickCell(PhotoListPage& list, int32_t item)
-{
-    QWidget* surface = list.picPhotoList.Widget();
-    int32_t x = 0, y = 0;
-    list.GetPhotoPos(item, x, y);
-    const QPointF at(x + 65, y - list.PhotosScroll.Value() + 50);
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, at, surface->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(surface, &e);
-    }
 }
 
 // The longest block from a click on the left bar's brightness button until
@@ -130,9 +118,7 @@ void BM_LargePhotoWindowThread(benchmark::State& state)
     benchalbum::WriteAlbum(shelf + QStringLiteral("/Verkehrt.kvb"), {topDown}, QStringLiteral("FirstWhite"));
 
     for (auto _ : state) {
-        const testsupport::EditorFace main = testsupport::Editor();
-        main.Move(0, 0, 1280, 900);
-        main.Show();
+        const testsupport::EditorFace main = benchedit::ShownEditor();
         main.Library().Settings().AnimateAlbums = true;
         main.Library().Settings().AnimateOpenAlbum = true;
 

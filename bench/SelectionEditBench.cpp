@@ -9,20 +9,17 @@
 // list costs the window: each item's mark drawn).
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
-#include "editing/PhotoListPage.h"
 #include "platform/gdi/Picture.h"
 #include "shell/frmEmpty.h"
 #include "support/Editor.h"
 
 #include "BenchApplication.h"
+#include "BenchEditor.h"
 #include "BenchRatios.h"
 #include "BenchWindowThread.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -30,6 +27,7 @@
 
 namespace {
 
+using benchedit::ClickCell;
 using benchwindow::LongestBlock;
 using benchwindow::RunEvents;
 
@@ -96,33 +94,15 @@ Times EditTimes(const testsupport::EditorFace& main, const QString& photo, int i
     return right ? t : Times{};
 }
 
-// The left mouse button pressed and let go on the middle of item's cell.
-void ClickCell(PhotoListPage& list, int32_t item)
-{
-    QWidget* surface = list.picPhotoList.Widget();
-    int32_t x = 0, y = 0;
-    list.GetPhotoPos(item, x, y);
-    const QPointF at(x + 65, y - list.PhotosScroll.Value() + 50);
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, at, surface->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(surface, &e);
-    }
-}
-
-struct Blocks {
-    double removeAndUndo = -1, selectAll = -1;
-};
-
 // On the 100,000-item album: the longest block while every item is removed
 // and brought back, each command followed by the window's events as the
-// user's next click would be; and the longest block of "Alle markieren"
-// alone. The shortest of three rounds each.
-Blocks HugeAlbumBlocks(const testsupport::EditorFace& main, const QString& photo)
+// user's next click would be (ours); and the longest block of "Alle
+// markieren" alone (the peer). The shortest of three rounds each.
+benchwindow::Blocks HugeAlbumBlocks(const testsupport::EditorFace& main, const QString& photo)
 {
     frmEmpty& menus = forms::Instance<frmEmpty>();
     MakeAlbum(main, photo, kHuge);
-    Blocks best{1e300, 1e300};
+    benchwindow::Blocks best{1e300, 1e300};
     for (int round = 0; round < 3; ++round) {
         const double block = LongestBlock([&] {
             menus.mnuSelAll.Click();
@@ -134,14 +114,14 @@ Blocks HugeAlbumBlocks(const testsupport::EditorFace& main, const QString& photo
         });
         if (main.Album.PhotosUpperBound() != kHuge)
             return {};
-        best.removeAndUndo = std::min(best.removeAndUndo, block);
+        best.ours = std::min(best.ours, block);
 
         ClickCell(main.PhotoList(), 1);
         RunEvents(20);
-        best.selectAll = std::min(best.selectAll, LongestBlock([&] {
-                                      menus.mnuSelAll.Click();
-                                      RunEvents(20);
-                                  }));
+        best.peer = std::min(best.peer, LongestBlock([&] {
+                                 menus.mnuSelAll.Click();
+                                 RunEvents(20);
+                             }));
         ClickCell(main.PhotoList(), 1);
         RunEvents(20);
     }
@@ -150,7 +130,7 @@ Blocks HugeAlbumBlocks(const testsupport::EditorFace& main, const QString& photo
 
 struct Measured {
     Times small, large;
-    Blocks huge;
+    benchwindow::Blocks huge;
 };
 
 Measured& Results()
@@ -169,9 +149,7 @@ void BM_SelectionEdits(benchmark::State& state)
     gdi::SaveAsJpeg(picture, photo, 80);
 
     for (auto _ : state) {
-        const testsupport::EditorFace main = testsupport::Editor();
-        main.Move(0, 0, 1280, 900);
-        main.Show();
+        const testsupport::EditorFace main = benchedit::ShownEditor();
         main.EditMode = true;
         main.BarAnimations = false;
         main.ShowPage(1, true);
@@ -205,27 +183,21 @@ void BM_SelectionEdits(benchmark::State& state)
 
 BENCHMARK(BM_SelectionEdits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A ratio of two measured times; -1 when either is missing.
-double Ratio(double ours, double peer)
-{
-    return ours < 0 || peer <= 0 ? -1 : ours / peer;
-}
-
 const bool registered = [] {
     benchratios::Reports().push_back([] {
         const Measured& m = Results();
-        benchratios::PrintRatio("remove all (Alle markieren, Entfernen): 50,000 items / 5,000",
-                                Ratio(m.large.remove, m.small.remove), 15);
-        benchratios::PrintRatio("undo of remove all: 50,000 items / 5,000",
-                                Ratio(m.large.undoRemove, m.small.undoRemove), 15);
-        benchratios::PrintRatio("duplicate all dropped at the front: 50,000 items / 5,000",
-                                Ratio(m.large.copy, m.small.copy), 15);
-        benchratios::PrintRatio("undo of duplicate all at the front: 50,000 items / 5,000",
-                                Ratio(m.large.undoCopy, m.small.undoCopy), 15);
-        benchratios::PrintRatio("redo of duplicate all at the front: 50,000 items / 5,000",
-                                Ratio(m.large.redoCopy, m.small.redoCopy), 15);
-        benchratios::PrintRatio("remove all + undo, 100,000 items: longest block / Alle markieren",
-                                Ratio(m.huge.removeAndUndo, m.huge.selectAll), 2);
+        benchratios::PrintMeasuredRatio("remove all (Alle markieren, Entfernen): 50,000 items / 5,000",
+                                        m.large.remove, m.small.remove, 15);
+        benchratios::PrintMeasuredRatio("undo of remove all: 50,000 items / 5,000", m.large.undoRemove,
+                                        m.small.undoRemove, 15);
+        benchratios::PrintMeasuredRatio("duplicate all dropped at the front: 50,000 items / 5,000",
+                                        m.large.copy, m.small.copy, 15);
+        benchratios::PrintMeasuredRatio("undo of duplicate all at the front: 50,000 items / 5,000",
+                                        m.large.undoCopy, m.small.undoCopy, 15);
+        benchratios::PrintMeasuredRatio("redo of duplicate all at the front: 50,000 items / 5,000",
+                                        m.large.redoCopy, m.small.redoCopy, 15);
+        benchratios::PrintMeasuredRatio("remove all + undo, 100,000 items: longest block / Alle markieren",
+                                        m.huge.ours, m.huge.peer, 2);
     });
     return true;
 }();

@@ -135,12 +135,6 @@ double KeyOntoNext(const QString& photo, const QString& next, int16_t type)
     return seconds;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bool MeasureKeysOnX(KeyTimes& t)
 {
     const QString clip = benchclips::BenchClip(1);
@@ -156,8 +150,8 @@ bool MeasureKeysOnX(KeyTimes& t)
         if (video.back() < 0 || still.back() < 0)
             return false;
     }
-    t.video = Median(video) * 1000;
-    t.photo = Median(still) * 1000;
+    t.video = benchratios::Median(video) * 1000;
+    t.photo = benchratios::Median(still) * 1000;
     return true;
 }
 

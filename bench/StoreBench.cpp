@@ -7,6 +7,7 @@
 // is first kept aside: the longest block until the store's window shows.
 #include "BenchAlbum.h"
 #include "BenchApplication.h"
+#include "BenchEditor.h"
 #include "BenchRatios.h"
 #include "BenchShow.h"
 #include "BenchWindowThread.h"
@@ -125,9 +126,7 @@ void BM_StoreKeepsALargeOriginal(benchmark::State& state)
     benchalbum::WriteAlbum(album, {bmp}, QStringLiteral("Default"));
     for (auto _ : state) {
         MeasuredKeep() = benchshow::AgainstSteps([&](double& took) {
-            const testsupport::EditorFace main = testsupport::Editor();
-            main.Move(0, 0, 1280, 900);
-            main.Show();
+            const testsupport::EditorFace main = benchedit::ShownEditor();
             main.EditMode = true;
             double block = -1;
             if (main.OpenAlbum(album, false)) {

@@ -32,6 +32,8 @@
 
 namespace {
 
+using benchwindow::Blocks;
+
 AlbumDocument StepAlbum;
 
 void MakeStepAlbum(const std::vector<std::pair<QString, int16_t>>& items)
@@ -46,16 +48,6 @@ void MakeStepAlbum(const std::vector<std::pair<QString, int16_t>>& items)
         StepAlbum.AppendPhoto(item);
     }
 }
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-struct Blocks {
-    double ours = -1, peer = -1;
-};
 
 Blocks& EndOntoVideo()
 {
@@ -85,7 +77,7 @@ void BM_EndOntoVideoNotOpenedAhead(benchmark::State& state)
                 return;
             }
         }
-        EndOntoVideo() = {Median(video), Median(still)};
+        EndOntoVideo() = {benchratios::Median(video), benchratios::Median(still)};
         state.SetIterationTime(EndOntoVideo().ours);
     }
     StepAlbum.ClearPhotos();
@@ -112,7 +104,7 @@ bool MeasureFreshInside(Blocks& b)
     StepAlbum.ClearPhotos();
     if (b.ours < 0 || later.empty() || *std::min_element(later.begin(), later.end()) < 0)
         return false;
-    b.peer = Median(later);
+    b.peer = benchratios::Median(later);
     return true;
 }
 
@@ -251,7 +243,7 @@ void BM_CloseOfAVideoWhoseHandOverHangs(benchmark::State& state)
                 return;
             }
         }
-        HangingClose() = {Median(closes), Median(steps)};
+        HangingClose() = {benchratios::Median(closes), benchratios::Median(steps)};
         state.SetIterationTime(HangingClose().ours);
     }
     StepAlbum.ClearPhotos();
@@ -266,17 +258,14 @@ void Report()
     if (std::getenv(kFresh))
         return;
     const Blocks& end = EndOntoVideo();
-    if (end.ours > 0 && end.peer > 0)
-        benchratios::PrintRatio("key onto a video not opened ahead / onto a photo: longest UI block",
-                                end.ours / end.peer, 2.0);
+    benchratios::PrintMeasuredRatio("key onto a video not opened ahead / onto a photo: longest UI block",
+                                    end.ours, end.peer, 2.0);
     const Blocks& hanging = HangingClose();
-    if (hanging.ours > 0 && hanging.peer > 0)
-        benchratios::PrintRatio("close of a video whose hand-over hangs: longest UI block / a step",
-                                hanging.ours / hanging.peer, 2.0);
+    benchratios::PrintMeasuredRatio("close of a video whose hand-over hangs: longest UI block / a step",
+                                    hanging.ours, hanging.peer, 2.0);
     const Blocks& fresh = FreshAccount();
-    if (fresh.ours > 0 && fresh.peer > 0)
-        benchratios::PrintRatio("first video of a fresh account: longest UI block / a later video",
-                                fresh.ours / fresh.peer, 2.0);
+    benchratios::PrintMeasuredRatio("first video of a fresh account: longest UI block / a later video",
+                                    fresh.ours, fresh.peer, 2.0);
 }
 
 const bool registered = [] {

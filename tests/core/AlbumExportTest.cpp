@@ -75,6 +75,24 @@ protected:
         return file;
     }
 
+    // A row of its own: no items in the open album, no export folder and no
+    // shelf.
+    void StartRowAfresh()
+    {
+        shelltest::EditorAlbum().ClearPhotos();
+        QDir(target_).removeRecursively();
+        QDir(shelf_).removeRecursively();
+    }
+
+    // A row of its own whose export folder holds an old album "Urlaub" with
+    // a photo in its photos folder.
+    void StartRowBesideAnOldUrlaub()
+    {
+        StartRowAfresh();
+        Write(target_ + QStringLiteral("/Urlaub.kvb"), "altes Album");
+        Write(target_ + QStringLiteral("/Urlaub_Photos/alt.jpg"), "alt");
+    }
+
     QString target_;
 };
 
@@ -454,13 +472,9 @@ TEST_F(AlbumExport, AnAlbumOfThatNameInTheFolderIsReplacedOnlyAfterYes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        shelltest::EditorAlbum().ClearPhotos();
-        QDir(target_).removeRecursively();
-        QDir(shelf_).removeRecursively();
         // The folder holds an album of that name with its strip and photos.
-        Write(target_ + QStringLiteral("/Urlaub.kvb"), "altes Album");
+        StartRowBesideAnOldUrlaub();
         Write(target_ + QStringLiteral("/Urlaub.ktb"), "alter Streifen");
-        Write(target_ + QStringLiteral("/Urlaub_Photos/alt.jpg"), "alt");
         MakeUrlaub();
         Write(shelf_ + QStringLiteral("/Urlaub.ktb"), "neuer Streifen");
         if (c.unsaved)
@@ -507,9 +521,7 @@ TEST_F(AlbumExport, AnAlbumOfThatNameOpenInAnotherEditorIsNeitherReplacedNorMixe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        shelltest::EditorAlbum().ClearPhotos();
-        QDir(target_).removeRecursively();
-        QDir(shelf_).removeRecursively();
+        StartRowAfresh();
         // Another editor has the album of that name open, its photos named
         // as the ones of the album exported.
         Write(target_ + QStringLiteral("/Urlaub.kvb"), "Album des anderen Fensters");
@@ -517,9 +529,7 @@ TEST_F(AlbumExport, AnAlbumOfThatNameOpenInAnotherEditorIsNeitherReplacedNorMixe
         const auto elsewhere = sys::FileLock::Take(target_ + QStringLiteral("/.Urlaub.klk"));
         ASSERT_TRUE(elsewhere);
         MakeUrlaub();
-        QStringList before;
-        for (const QString& file : FilesBelow(target_))
-            before << file + u'=' + QString::fromUtf8(Read(target_ + u'/' + file));
+        const QStringList before = FilesWithContent(target_);
 
         forms::ScriptedDialogs dialogs;
         dialogs.Answer(forms::vbOK);
@@ -531,10 +541,7 @@ TEST_F(AlbumExport, AnAlbumOfThatNameOpenInAnotherEditorIsNeitherReplacedNorMixe
                       QStringLiteral("/Urlaub.kvb\r\nist bereits in einem anderen Fenster von Tesmo Korvi "
                                      "geöffnet.\r\nEin Album kann nur in einem Fenster bearbeitet werden. "
                                      "Schließen Sie es dort zuerst."));
-        QStringList after;
-        for (const QString& file : FilesBelow(target_))
-            after << file + u'=' + QString::fromUtf8(Read(target_ + u'/' + file));
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(FilesWithContent(target_), before);
         EXPECT_TRUE(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                         .isEmpty());
@@ -728,11 +735,7 @@ TEST_F(AlbumExport, AnExportThatCannotNoteWhatItWritesWritesNothing)
         {"plain copy", false, false}, {"rebuilt copy", true, false}, {"viewer album", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        shelltest::EditorAlbum().ClearPhotos();
-        QDir(target_).removeRecursively();
-        QDir(shelf_).removeRecursively();
-        Write(target_ + QStringLiteral("/Urlaub.kvb"), "altes Album");
-        Write(target_ + QStringLiteral("/Urlaub_Photos/alt.jpg"), "alt");
+        StartRowBesideAnOldUrlaub();
         const QString file = MakeUrlaub();
         const QStringList before = FilesWithContent(target_);
         QStringList made; // what appeared in the target meanwhile

@@ -56,6 +56,24 @@ protected:
         Form().Album.Album_Changed = true;
     }
 
+    // "Speichern unter" of the open album as "Reise 2" onto the stick, as
+    // the user picks the shelf, then the stick, in the dialog's tree; the
+    // message boxes go to dialogs, and the rights bind also the superuser.
+    // Whether the save said it succeeded.
+    bool SaveAsOntoStick(const QString& stick, forms::ScriptedDialogs& dialogs)
+    {
+        frmSaveAs::ScriptedUser = [this, stick](frmSaveAs& dialog) {
+            dialog.Show();
+            testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(shelf_));
+            testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(stick));
+            testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Reise 2"));
+            testsupport::ClickButton(dialog.Command1);
+        };
+        forms::ScopedDialogHandler scope(dialogs);
+        const testsupport::PermissionsBind bind;
+        return Form().SaveAlbumAs();
+    }
+
     // Answers the orphan dialog with "Ja" (remove them) and records what it offered.
     static void AnswerOrphansYes(QStringList& offered)
     {
@@ -380,20 +398,9 @@ TEST_F(AlbumLifecycle, SaveAsWhosePhotosCannotAllBeCopiedStaysOnTheOldAlbum)
             }
             shelltest::EditorAlbum().PushUndoStep(std::make_shared<CUndoStep>());
             const int32_t undoSteps = shelltest::EditorAlbum().UndoSteps().Count();
-            frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
-                dialog.Show();
-                testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(shelf_));
-                testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(stick));
-                testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Reise 2"));
-                testsupport::ClickButton(dialog.Command1);
-            };
             forms::ScriptedDialogs dialogs;
             dialogs.Answer(forms::vbOK);
-            forms::ScopedDialogHandler scope(dialogs);
-            {
-                const testsupport::PermissionsBind bind; // the rights bind also the superuser
-                EXPECT_FALSE(Form().SaveAlbumAs());
-            }
+            EXPECT_FALSE(SaveAsOntoStick(stick, dialogs));
             ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
             EXPECT_EQ(dialogs.Calls()[0].text,
                       QStringLiteral("Der Photoordner des Albums konnte nicht kopiert werden:\r\n    ") +
@@ -429,20 +436,9 @@ TEST_F(AlbumLifecycle, SaveAsThatStopsLeavesAnotherProgramsFileInTheNewPhotosFol
         if (!file.exists() && file.open(QIODevice::WriteOnly))
             file.write("fremd");
     };
-    frmSaveAs::ScriptedUser = [&](frmSaveAs& dialog) {
-        dialog.Show();
-        testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(shelf_));
-        testsupport::ClickNode(dialog.RegalTree, dialog.RegalTree.Item(stick));
-        testsupport::RetypeText(dialog.txtNewName, QStringLiteral("Reise 2"));
-        testsupport::ClickButton(dialog.Command1);
-    };
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbOK);
-    {
-        forms::ScopedDialogHandler scope(dialogs);
-        const testsupport::PermissionsBind bind; // the rights bind also the superuser
-        EXPECT_FALSE(Form().SaveAlbumAs());
-    }
+    EXPECT_FALSE(SaveAsOntoStick(stick, dialogs));
     sys::detail::CopiedBlockForTesting = nullptr;
     QFile::setPermissions(photos_ + QStringLiteral("/b.jpg"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);

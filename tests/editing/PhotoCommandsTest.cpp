@@ -26,14 +26,15 @@
 #include "support/ControlClick.h"
 #include "support/FlatJpeg.h"
 #include "support/HeldWorkers.h"
+#include "support/NoFileManager.h"
 #include "support/QuietEditor.h"
 #include "support/RunUntil.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
-#include "support/NoFileManager.h"
 #include "support/UrlCatcher.h"
 #include "support/WidePhotos.h"
 #include "support/WidgetInput.h"
+#include "support/WindowBlock.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -620,28 +621,6 @@ TEST_F(PhotoCommands, RemovingMakesTheNextItemCurrentAndOneUndoBringsAllBack)
     }
 }
 
-// The longest time in seconds the window's thread is held while work runs,
-// watched by a timer of a millisecond, as the benchmarks watch it.
-double LongestBlock(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed(), longest = 0;
-    QTimer watch;
-    watch.setTimerType(Qt::PreciseTimer);
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    watch.start();
-    last = clock.nsecsElapsed();
-    work();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return double(longest) * 1e-9;
-}
-
 // "Alle markieren", "Entfernen" and "Rückgängig" on a big album hold the
 // window in proportion to its size: ten times the items, about ten times the
 // longest wait (recording the removal and undoing it must not grow with the
@@ -666,7 +645,7 @@ TEST_F(PhotoCommands, RemovingEveryItemOfABigAlbumAndUndoingItHoldTheWindowInPro
         album.ClearUndoHistory();
         const std::vector<std::shared_ptr<CPhoto>> before = album.Photos();
         int32_t left = -1, undo = 0;
-        const double block = LongestBlock([&] {
+        const double block = testsupport::LongestBlock([&] {
             Menus().mnuSelAll.Click();
             Menus().mnuPhotoDelete.Click();
             left = album.PhotosUpperBound();
