@@ -409,6 +409,8 @@ double& HugeThumbnailsPeakMB()
 // Opens the album in the editor's window on the photos page, as the first
 // screen bench does, and runs its event loop until every thumbnail is drawn.
 // The time from opening to the last item's thumbnail drawn is the iteration's.
+// The editor's first opening, which sets up what every later one finds ready,
+// is made before the runs, so that a few runs weigh as many.
 void ThumbnailsOfNewAlbum(benchmark::State& state, const QString& album, bool measurePeak)
 {
     EnsureBenchApplication();
@@ -420,20 +422,15 @@ void ThumbnailsOfNewAlbum(benchmark::State& state, const QString& album, bool me
     window->Show();
     window->Move(0, 0, 2100, 800);
     window->EditMode = true;
-    for (auto _ : state) {
+    // Seconds from the opening of `opened` to the last item's thumbnail
+    // drawn; below 0 when the album did not open or its thumbnails were not drawn.
+    const auto openAndDraw = [&](const QString& opened) {
         window->Album.Album_Changed = false;
         window->Album.Album_ThumbNailsChanged = false;
-        const double before = benchratios::ResidentMB();
-        if (measurePeak && !benchratios::ResetPeakResident()) {
-            state.SkipWithError("the peak resident memory cannot be reset");
-            break;
-        }
-        QElapsedTimer opened;
-        opened.start();
-        if (!window->OpenAlbum(album, false)) {
-            state.SkipWithError("the album did not open");
-            break;
-        }
+        QElapsedTimer clock;
+        clock.start();
+        if (!window->OpenAlbum(opened, false))
+            return -1.0;
         window->SetRegisterPage(1);
         const int32_t last = window->Album.PhotosUpperBound();
         const auto drawn = [&](int32_t i) { return window->Album.Photos()[size_t(i)]->ThumbNailIndex != 0; };
@@ -444,13 +441,26 @@ void ThumbnailsOfNewAlbum(benchmark::State& state, const QString& album, bool me
                     return false;
             return modThumbnails::ItemsBeingRead(window->PhotoList()).empty();
         };
-        while (!allDrawn() && opened.elapsed() < 300000) {
+        while (!allDrawn() && clock.elapsed() < 300000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
             if (lastDrawn < 0 && drawn(last))
-                lastDrawn = double(opened.nsecsElapsed()) / 1e9;
+                lastDrawn = double(clock.nsecsElapsed()) / 1e9;
         }
-        if (!allDrawn() || lastDrawn < 0) {
-            state.SkipWithError("the thumbnails were not drawn");
+        return allDrawn() ? lastDrawn : -1.0;
+    };
+    if (openAndDraw(TheHugeAlbums().smallAlone) < 0) {
+        state.SkipWithError("the editor's first album did not show its thumbnail");
+        return;
+    }
+    for (auto _ : state) {
+        const double before = benchratios::ResidentMB();
+        if (measurePeak && !benchratios::ResetPeakResident()) {
+            state.SkipWithError("the peak resident memory cannot be reset");
+            break;
+        }
+        const double lastDrawn = openAndDraw(album);
+        if (lastDrawn < 0) {
+            state.SkipWithError("the album did not open or its thumbnails were not drawn");
             break;
         }
         state.SetIterationTime(lastDrawn);
