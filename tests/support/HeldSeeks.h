@@ -5,14 +5,22 @@
 #include "platform/media/Player.h"
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace testsupport {
 
 class HeldSeeks {
 public:
-    HeldSeeks()
+    // `asked` runs each time a seek looks whether its frame is there, the
+    // first time as the seek starts.
+    explicit HeldSeeks(std::function<void()> asked = {})
     {
-        media::HoldSeekFramesForTesting = [this] { return held.load(); };
+        media::HoldSeekFramesForTesting = [this, asked = std::move(asked)] {
+            if (asked)
+                asked();
+            return held.load();
+        };
     }
     ~HeldSeeks() { media::HoldSeekFramesForTesting = nullptr; }
     HeldSeeks(const HeldSeeks&) = delete;
