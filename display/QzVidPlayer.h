@@ -55,6 +55,10 @@ public:
     // stands there and needs no seek to show it (not while the still of its
     // end is still being taken).
     bool StillAt(int32_t position) const;
+    // The still of the last frame, where the video ran to its end, is being
+    // taken aside; meanwhile the still at hand is the frame the window showed
+    // last.
+    bool TakingEndStill() const { return endStill_; }
     // The video is no longer drawn into the window.
     void NoDisplay();
     bool ReallyPlaying() const;
