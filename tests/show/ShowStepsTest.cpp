@@ -584,15 +584,7 @@ TEST_F(ShowSteps, AVideoAtItsEndLeavesTheShowItsKeys)
         ASSERT_TRUE(videotest::RunUntil(
             [&] { return show.ActivePhoto == 2 && v.VidPlayer.AmPlaying() && v.VidPlayer.Face.Visible(); }, 10000))
             << "the video did not play";
-        // A seek that waits on the window's thread runs the window's events
-        // (all but its input) in a loop of its own.
-        int heldWindow = 0;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QThread::currentThread()->loopLevel() > 0 && media::SeeksWaiting() > 0)
-                ++heldWindow;
-        });
-        watch.start(5);
+        const testsupport::SeeksHoldingTheWindow holding;
         std::atomic<bool> sought{false};
         testsupport::HeldSeeks seeks([&] { sought = true; });
         ASSERT_TRUE(videotest::RunUntil([&] { return sought.load(); }, 10000)) << "the video did not end";
@@ -612,7 +604,7 @@ TEST_F(ShowSteps, AVideoAtItsEndLeavesTheShowItsKeys)
                 5000))
                 << "the show shows frame " << testclips::FrameNumber(v.VidPlayer.Face.Surface()) << ", not the last one";
         }
-        EXPECT_EQ(heldWindow, 0) << "a seek held the window";
+        EXPECT_EQ(holding.Count(), 0) << "a seek held the window";
         if (forms::IsLoaded<frmPresentation>())
             forms::Unload<frmPresentation>();
         QApplication::processEvents();
