@@ -584,10 +584,14 @@ void QzKoViewer::ShowVideoNow(bool Backward)
 void QzKoViewer::ShowVideoStill(bool exact)
 {
     VidPlayer.Face.SetVisible(false);
-    if (exact)
-        VidPlayer.MakeScreenshot();
-    else
-        VidPlayer.SaveCurPic();
+    // The still of a video's end being taken is not waited for: the frame
+    // it showed last stays.
+    if (!VidPlayer.TakingEndStill()) {
+        if (exact)
+            VidPlayer.MakeScreenshot();
+        else
+            VidPlayer.SaveCurPic();
+    }
     SetStretchBltMode(UserControl.hDC(), HALFTONE);
     StretchBlt(UserControl.hDC(), VidPlayer.Face.Left(), VidPlayer.Face.Top(), VidPlayer.Face.Width(),
                VidPlayer.Face.Height(), VidPlayer.ScreenshotDC(), 0, 0, VidPlayer.ScreenshotWidth,

@@ -145,6 +145,7 @@ void QzVidPlayer::BeginStillAt(int32_t position)
 void QzVidPlayer::PrepareStill()
 {
     preparing_ = true;
+    endStill_ = false;
     MMCtrl.BeginSeek(CurPosition, [this] {
         if (!std::exchange(preparing_, false) || !loaded_)
             return;
@@ -155,7 +156,7 @@ void QzVidPlayer::PrepareStill()
 
 bool QzVidPlayer::StillAt(int32_t position) const
 {
-    return loaded_ && !preparing_ && !opening_ && !ReallyPlaying() && !ScreenshotSurface.Invalid() &&
+    return loaded_ && !preparing_ && !endStill_ && !opening_ && !ReallyPlaying() && !ScreenshotSurface.Invalid() &&
            ScreenshotWidth > 0 && ScreenshotHeight > 0 && CurPosition == position;
 }
 
@@ -251,6 +252,7 @@ void QzVidPlayer::Clear()
 {
     opening_ = false;
     preparing_ = false;
+    endStill_ = false;
     DoStop(false);
     loaded_ = false;
     CurPosition = 0;
@@ -272,6 +274,7 @@ void QzVidPlayer::Play(bool CallUpdate)
         CurPosition = 0;
     display_ = true;
     stopAsked_ = false;
+    endStill_ = false;
     // Frames come made at the size they are drawn at.
     FramesAtWindowSize();
     MMCtrl.Play(CurPosition, -1);
@@ -347,20 +350,51 @@ void QzVidPlayer::MMCtrl_StatusUpdate()
         return;
     }
     // At the end: stop (and report it), then start again or stay there.
+    // The window shows the frame it was last given; a video that stays
+    // there has the still of its last frame taken aside (the seek would
+    // hold the window until the player has the frame), and one that starts
+    // again needs none.
     DoStop(false);
     stopAsked_ = true;
     if (playing_) {
-        SaveLastFrame();
+        KeepShownFrame();
+        if (!Repeat)
+            BeginEndStill();
         playing_ = false;
         forms::Raise(PlayStateChanged, false);
         Redraw(true);
     }
     if (Repeat) {
-        Rewind();
+        CurPosition = 0;
+        forms::Raise(PositionChanged);
         Play(true);
     } else {
         forms::Raise(PositionChanged);
     }
+}
+
+void QzVidPlayer::KeepShownFrame()
+{
+    ScreenshotWidth = Face.ScaleWidth();
+    ScreenshotHeight = Face.ScaleHeight();
+    if (ScreenshotWidth < 1 || ScreenshotHeight < 1) {
+        ScreenshotSurface.Free();
+        return;
+    }
+    ScreenshotSurface.Create(Face.hDC(), ScreenshotWidth, ScreenshotHeight);
+    if (!ScreenshotSurface.Invalid())
+        BitBlt(ScreenshotSurface.hdc(), 0, 0, ScreenshotWidth, ScreenshotHeight, Face.hDC(), 0, 0, SRCCOPY);
+}
+
+void QzVidPlayer::BeginEndStill()
+{
+    endStill_ = true;
+    MMCtrl.BeginSeek(CurPosition, [this] {
+        if (!std::exchange(endStill_, false) || !loaded_)
+            return;
+        SaveCurPic();
+        Redraw(true);
+    });
 }
 
 // The still of the frame where playing stopped, exactly the position kept.
@@ -401,7 +435,9 @@ void QzVidPlayer::SaveCurPic()
 
 void QzVidPlayer::MakeScreenshot()
 {
-    // The player checks the frame it shows, not only its clock position.
+    // The player checks the frame it shows, not only its clock position;
+    // the still of the end, if it is still being taken aside, is taken now.
+    endStill_ = false;
     if (!ReallyPlaying() && loaded_)
         MMCtrl.Seek(CurPosition);
     SaveCurPic();

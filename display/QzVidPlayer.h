@@ -52,8 +52,13 @@ public:
     // Prepared is raised. Nothing when that still is at hand already.
     void BeginStillAt(int32_t position);
     // The still of the frame at `position` is at hand: the video is loaded,
-    // stands there and needs no seek to show it.
+    // stands there and needs no seek to show it (not while the still of its
+    // end is still being taken).
     bool StillAt(int32_t position) const;
+    // The still of the last frame, where the video ran to its end, is being
+    // taken aside; meanwhile the still at hand is the frame the window showed
+    // last.
+    bool TakingEndStill() const { return endStill_; }
     // The video is no longer drawn into the window.
     void NoDisplay();
     bool ReallyPlaying() const;
@@ -100,6 +105,12 @@ private:
     void PrepareStill();
     void MMCtrl_StatusUpdate();
     void SaveLastFrame();
+    // The frame the window shows becomes the still, as it is.
+    void KeepShownFrame();
+    // Takes the still of the frame at CurPosition at the window's size once
+    // the player shows it, while events run, and draws it; the frame kept
+    // is shown meanwhile.
+    void BeginEndStill();
     // The still of the frame shown, at the video's own size.
     void SaveStill();
     // Draws a frame of the video over the whole window.
@@ -120,6 +131,7 @@ private:
     bool stopAsked_ = true; // the last stop was asked for, not the end of the video
     bool resizing_ = false;
     bool preparing_ = false;
+    bool endStill_ = false;   // BeginEndStill waits for its frame
     bool opening_ = false;    // BeginLoadFile is under way
     int32_t openStartAt_ = 0; // the start position it was given
 };

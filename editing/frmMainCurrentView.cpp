@@ -220,7 +220,9 @@ void frmMain::DrawThumbFromVid(bool OnlyWhenEmpty)
         return;
     if (OnlyWhenEmpty && P->ThumbNailIndex != 0 && P->ThumbNailIndex != -1)
         return;
-    if (VidView->Playing())
+    // The still at hand is the frame where the video stands, unless it
+    // plays or the still of its end is still being taken.
+    if (VidView->Playing() || !VidView->VidPlay.StillAt(VidView->VidPlay.Position()))
         VidView->MakeScreenshot();
     VidView->LoadToOSDC(PhotoList().ThumbLoadSurface);
     PhotoList().ThumbLoadStoredWidth = PhotoList().ThumbLoadStoredHeight = 0;

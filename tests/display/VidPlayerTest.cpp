@@ -4,9 +4,11 @@
 // frame sought, for motion JPEG in AVI and for H.264 in MP4.
 #include "VideoClips.h"
 #include "display/QzVidPlayer.h"
+#include "support/HeldSeeks.h"
 #include "support/TestHome.h"
 
 #include <QStringList>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using testclips::ClipRecipe;
@@ -110,6 +112,39 @@ TEST_F(VidPlayer, RepeatStartsAgainAndReportsStopAndStart)
     P().DoStop(true);
     EXPECT_FALSE(P().AmPlaying());
     EXPECT_EQ(log.back(), QStringLiteral("stop"));
+}
+
+// While the player is slow to bring the frame of a seek, the end of a video
+// waits for none: a video that stays at its end shows the frame it was last
+// given until the still of its last frame, taken aside, replaces it; one
+// that repeats starts again without a seek.
+TEST_F(VidPlayer, TheEndWaitsForNoSeek)
+{
+    ASSERT_EQ(P().LoadFile(Clip({Codec::MjpegAvi, 15, 25, 160, 120}), true, 0), 0);
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "repeating" : "staying at the end");
+        P().Repeat = repeat;
+        P().SetPosition(0);
+        log.clear();
+        std::atomic<int> sought{0};
+        testsupport::HeldSeeks seeks([&] { ++sought; });
+        P().Play(true);
+        if (repeat) {
+            ASSERT_TRUE(RunUntil([&] { return log.size() >= 3; }));
+            EXPECT_EQ(log.mid(0, 3), (QStringList{"play", "stop", "play"}));
+            EXPECT_EQ(sought.load(), 0) << "starting again sought";
+            P().Repeat = false;
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !P().AmPlaying(); }));
+        EXPECT_EQ(log, (QStringList{"play", "stop"}));
+        EXPECT_EQ(P().Position(), 14);
+        EXPECT_GT(media::SeeksWaiting(), 0) << "the end waited for its seek";
+        EXPECT_FALSE(P().StillAt(14)) << "the frame shown counts as the still of the last frame";
+        seeks.held = false;
+        EXPECT_TRUE(RunUntil([&] { return P().StillAt(14); }));
+        EXPECT_EQ(Shown(), 14);
+    }
 }
 
 // The frames of a video larger than its window reach it made at the

@@ -7,6 +7,7 @@
 #include "core/CPhoto.h"
 #include "editing/QzVidView.h"
 #include "shell/modKorviStart.h"
+#include "support/HeldSeeks.h"
 #include "support/ProgramData.h"
 #include "support/QuietEditor.h"
 
@@ -283,6 +284,28 @@ TEST_F(VidView, PlayButtonTurnsIntoStopWhilePlaying)
     V().LoadToOSDC(still);
     EXPECT_EQ(still.ScaleWidth(), V().VidPlay.ScreenshotWidth);
     EXPECT_EQ(still.ScaleHeight(), V().VidPlay.ScreenshotHeight);
+}
+
+// A video played to its end while the player is slow to bring the frame of
+// a seek: the view waits for no seek (its button is back to playing at
+// once), and the still of the last frame comes once the seek has its frame.
+TEST_F(VidView, AVideoAtItsEndHoldsTheWindowForNoSeek)
+{
+    Load(Clip({Codec::MjpegAvi, 30, 25, 160, 120}));
+    ASSERT_TRUE(V().Loaded());
+    Press("Play");
+    ASSERT_TRUE(videotest::RunUntil([&] { return V().Playing(); }));
+    const testsupport::SeeksHoldingTheWindow holding;
+    testsupport::HeldSeeks seeks;
+    ASSERT_TRUE(videotest::RunUntil([&] { return !V().Playing(); })) << "the video did not end";
+    EXPECT_EQ(V().db.ObjAction(1), QStringLiteral("Play"));
+    EXPECT_EQ(V().Slide.Value(), 29);
+    EXPECT_GT(media::SeeksWaiting(), 0) << "the end waited for its seek";
+    seeks.held = false;
+    EXPECT_TRUE(videotest::RunUntil([&] {
+        return testclips::FrameNumber(V().VidPlay.Face.Surface()) == 29 && V().VidPlay.StillAt(29);
+    })) << "the view shows frame " << testclips::FrameNumber(V().VidPlay.Face.Surface()) << ", not the last one";
+    EXPECT_EQ(holding.Count(), 0) << "a seek held the window";
 }
 
 } // namespace

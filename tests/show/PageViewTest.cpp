@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -765,6 +766,55 @@ TEST_F(PageView, StopAndReplayOfAVideoLeaveTheWindowItsKeys)
             testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
             << "the video did not play again";
         EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+        view.CloseMe(false);
+        QApplication::processEvents();
+    }
+}
+
+// A video that plays to its end while the player is slow to bring the frame
+// of a seek: the end waits for no seek and leaves the window its keys (Esc
+// closes the book at once); the still of the last frame stays on the page
+// once the seek has its frame.
+TEST_F(PageView, AVideoAtItsEndLeavesTheWindowItsKeysAndItsLastFrame)
+{
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 40, 25, 160, 120});
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape while the seek is held" : "the seek lets its frame through");
+        MakeAlbum("bvv");
+        ShownAlbum.Photos()[1]->ItemType = 1;
+        ShownAlbum.Photos()[1]->SetFileName(clip);
+        frmPageView& view = Open(1);
+        const CPage& page = view.CurrentPage();
+        const QRect area = view.PageArea();
+        testsupport::ClickWhereSeen(view.ClientWidget(),
+                                    QPoint(area.left() + page.PhotoLeft(1) + 20, area.top() + page.PhotoTop(1) + 20));
+        ASSERT_TRUE(
+            testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
+            << "the video did not come";
+        const forms::PictureBox& face = view.VidPlayer.Face;
+        const QRect place(face.Left(), face.Top(), face.Width(), face.Height());
+        const auto stillOnPage = [&] { return testclips::FrameNumber(view.WindowPicture().Surface().copy(place)); };
+
+        // The window takes input again as soon as the video has ended, with
+        // the seek of its still under way.
+        std::atomic<bool> sought{false};
+        testsupport::HeldSeeks seeks([&] { sought = true; });
+        ASSERT_TRUE(testsupport::RunUntil([&] { return sought.load(); }, 15000)) << "the video did not end";
+        EXPECT_GT(media::SeeksWaiting(), 0) << "the end waited for its seek";
+        if (escape) {
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(ViewOpen()) << "Esc was not handled while the seek was held";
+            EXPECT_EQ(media::SeeksWaiting(), 0) << "the closed book left a seek waiting";
+            continue;
+        }
+        ASSERT_TRUE(testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 0; }, 5000))
+            << "the video did not stop at its end";
+        EXPECT_FALSE(face.Visible());
+        EXPECT_EQ(view.VidPlayer.Position(), 39);
+        seeks.held = false;
+        EXPECT_TRUE(testsupport::RunUntil([&] { return stillOnPage() == 39 && media::SeeksWaiting() == 0; }, 5000))
+            << "the page shows frame " << stillOnPage() << ", not the last one";
+        EXPECT_EQ(view.VideoPhotoIndex(), 0);
         view.CloseMe(false);
         QApplication::processEvents();
     }

@@ -14,6 +14,7 @@
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
 #include "support/FocusInput.h"
+#include "support/HeldSeeks.h"
 #include "support/RunUntil.h"
 #include "support/ShowStepping.h"
 #include "support/TestHome.h"
@@ -26,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -91,6 +93,20 @@ protected:
         // Shown as the editor shows it, with the keyboard.
         show.Show();
         testsupport::GiveKeyboardTo(show.Widget());
+        return show;
+    }
+
+    // A red photo, the clip (shown `next` seconds more after its end, 0:
+    // until told) and a blue photo: the show started on the clip.
+    frmPresentation& ShowVideoBetweenPhotos(const QString& clip, double next)
+    {
+        album_.ClearPhotos();
+        AddPhoto(Qt::red, 0);
+        AddVideo(clip);
+        album_.PhotoAt(2)->AutoShowNext = next;
+        AddPhoto(Qt::blue, 0);
+        frmPresentation& show = Start();
+        show.ShowPhoto(2, false, false, false, false);
         return show;
     }
 
@@ -511,13 +527,7 @@ TEST_F(ShowSteps, AClickOnAPlayingVideoLeavesTheShowItsKeys)
     const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 250, 25, 160, 120});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        album_.ClearPhotos();
-        AddPhoto(Qt::red, 0);
-        AddVideo(clip);
-        album_.PhotoAt(2)->AutoShowNext = 0; // the show stays on it until told
-        AddPhoto(Qt::blue, 0);
-        frmPresentation& show = Start();
-        show.ShowPhoto(2, false, false, false, false);
+        frmPresentation& show = ShowVideoBetweenPhotos(clip, 0); // the show stays on it until told
         QzKoViewer& v = show.Viewer;
         ASSERT_TRUE(videotest::RunUntil(
             [&] { return show.ActivePhoto == 2 && v.VidPlayer.AmPlaying() && v.VidPlayer.Face.Visible(); }, 10000))
@@ -543,6 +553,58 @@ TEST_F(ShowSteps, AClickOnAPlayingVideoLeavesTheShowItsKeys)
             EXPECT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == c.afterKey; }, 10000))
                 << "the key did not step on";
         }
+        if (forms::IsLoaded<frmPresentation>())
+            forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
+}
+
+// A video that plays to its end while the player is slow to bring the frame
+// of a seek: the show waits for no seek, neither where it stays on the
+// video nor where it steps on to the next photo, and leaves the window its
+// keys; where it stays, the still of the last frame comes once the seek
+// has its frame.
+TEST_F(ShowSteps, AVideoAtItsEndLeavesTheShowItsKeys)
+{
+    struct Case {
+        const char* name;
+        double next; // the video's AutoShowNext
+        int key;
+    };
+    const Case cases[] = {
+        {"the show stays on the video, Esc ends it", 0, Qt::Key_Escape},
+        {"the show steps on, Esc ends it", 1, Qt::Key_Escape},
+        {"the show stays on the video", 0, 0},
+    };
+    const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 30, 25, 160, 120});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPresentation& show = ShowVideoBetweenPhotos(clip, c.next);
+        QzKoViewer& v = show.Viewer;
+        ASSERT_TRUE(videotest::RunUntil(
+            [&] { return show.ActivePhoto == 2 && v.VidPlayer.AmPlaying() && v.VidPlayer.Face.Visible(); }, 10000))
+            << "the video did not play";
+        const testsupport::SeeksHoldingTheWindow holding;
+        std::atomic<bool> sought{false};
+        testsupport::HeldSeeks seeks([&] { sought = true; });
+        ASSERT_TRUE(videotest::RunUntil([&] { return sought.load(); }, 10000)) << "the video did not end";
+        if (c.next > 0)
+            EXPECT_TRUE(videotest::RunUntil([&] { return show.ActivePhoto == 3 && !v.LoadPending(); }, 5000))
+                << "the show did not step on";
+        else
+            EXPECT_EQ(show.ActivePhoto, 2);
+        if (c.key) {
+            testsupport::GiveKeyboardTo(show.Widget());
+            testsupport::KeyWhereFocused(c.key);
+            EXPECT_FALSE(forms::IsLoaded<frmPresentation>()) << "the key did not end the show";
+        } else {
+            seeks.held = false;
+            EXPECT_TRUE(videotest::RunUntil(
+                [&] { return testclips::FrameNumber(v.VidPlayer.Face.Surface()) == 29 && v.VidPlayer.StillAt(29); },
+                5000))
+                << "the show shows frame " << testclips::FrameNumber(v.VidPlayer.Face.Surface()) << ", not the last one";
+        }
+        EXPECT_EQ(holding.Count(), 0) << "a seek held the window";
         if (forms::IsLoaded<frmPresentation>())
             forms::Unload<frmPresentation>();
         QApplication::processEvents();
