@@ -179,12 +179,18 @@ same several several-cut 930 215 70 70 || fail "the panel's picture for several 
 # The pointer rests on a photo: its info box fades in over the screen from a
 # window no window manager handles; no look at the windows meanwhile finds
 # one titled with the program file's name.
+# Looked at until the box has faded in and its window is gone again.
 "$xin" move $(cell 2)
 box=
-for n in $(seq $((40 * screen_patience))); do
+end=$((SECONDS + 10 * screen_patience))
+while [ $SECONDS -lt $end ]; do
     program_titled_windows
     [ -z "$program_titled" ] || fail "a window is titled with its program file's name (a photo's info box): $program_titled"
-    LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -q '"korvo": .* 1[2-9][0-9]x50+' && box=1
+    if LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -q '"korvo": .* 1[2-9][0-9]x50+'; then
+        box=1
+    elif [ -n "$box" ]; then
+        break
+    fi
     sleep 0.05
 done
 [ -n "$box" ] || fail "no info box faded in over a photo the pointer rests on"
