@@ -207,7 +207,10 @@ QByteArray Segment(unsigned char marker, const QByteArray& payload)
 // the last piece ended takes ever larger pieces (a header of many small
 // segments costs a few reads); a jump over a segment starts small again
 // (the header of a phone's photo may hold a thousand segments, each passed
-// over). The device is left where the reading ended.
+// over). Once the header has sent the reader far away time after time, a
+// jump reads only the few bytes of the next marker: a copy of half a
+// kilobyte a thousand times over costs the walk more than its calls. The
+// device is left where the reading ended.
 class HeaderReader {
 public:
     explicit HeaderReader(QIODevice& in) : in_(in), at_(in.pos())
@@ -234,7 +237,10 @@ public:
                 at_ += part;
                 continue;
             }
-            piece_ = at_ == held_ + heldBytes_ ? std::min(2 * piece_, kLargestPiece) : kFirstPiece;
+            if (at_ == held_ + heldBytes_)
+                piece_ = std::min(2 * piece_, kLargestPiece);
+            else
+                piece_ = ++farJumps_ > kFarJumpsBeforeSmallPieces ? kMarkerPiece : kFirstPiece;
             if (n - got >= piece_) {
                 // A large payload goes straight to its place.
                 const qint64 r = ReadAt(to + got, n - got, at_);
@@ -259,6 +265,8 @@ public:
 private:
     static constexpr qint64 kFirstPiece = 512;
     static constexpr qint64 kLargestPiece = 64 * 1024;
+    static constexpr qint64 kMarkerPiece = 16;
+    static constexpr int kFarJumpsBeforeSmallPieces = 8;
 
     // Up to n bytes at a place of the device; fewer only at its end.
     qint64 ReadAt(char* into, qint64 n, qint64 at)
@@ -289,6 +297,7 @@ private:
     qint64 held_ = -1; // where the buffer's bytes lie in the device
     qint64 heldBytes_ = 0;
     qint64 piece_ = kFirstPiece;
+    int farJumps_ = 0;
 };
 
 } // namespace
