@@ -142,6 +142,28 @@ protected:
         view.Start(withPhoto, fromStartPage);
         return view;
     }
+    // An album whose first page holds a photo, then the video `clip` in its
+    // second cell; the video's item, to be set before the book opens.
+    static CPhoto& AlbumWithVideo(const QString& clip)
+    {
+        MakeAlbum("bvv");
+        CPhoto& video = *ShownAlbum.Photos()[1];
+        video.ItemType = 1;
+        video.SetFileName(clip);
+        return video;
+    }
+    // A point inside a cell of the page shown, where a click meets its item.
+    static QPoint InCell(frmPageView& view, int32_t cell)
+    {
+        const CPage& page = view.CurrentPage();
+        return view.PageArea().topLeft() + QPoint(page.PhotoLeft(cell) + 20, page.PhotoTop(cell) + 20);
+    }
+    // Whether the video of the second cell comes and plays, in the time a slow machine takes.
+    static bool VideoComes(frmPageView& view)
+    {
+        return testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); },
+                                     15000);
+    }
     static bool ViewOpen() { return forms::IsLoaded<frmPageView>(); }
     static QWidget* Surface() { return forms::Instance<frmPageView>().WindowPicture().Widget(); }
 
@@ -588,10 +610,7 @@ TEST_F(PageView, MouseButtonsTurnByTheSideOfTheBook)
     EXPECT_EQ(Shown(), 5);
 
     // The right button opens the menus, "next page" their default on the right.
-    const QRect area = view.PageArea();
-    const CPage& page = forms::Instance<frmPageView>().CurrentPage();
-    const QPoint onPhoto(area.left() + page.PhotoLeft(3) + 10, area.top() + page.PhotoTop(3) + 10);
-    Click(onPhoto, Qt::RightButton);
+    Click(InCell(view, 3), Qt::RightButton);
     Click(QPoint(back, y), Qt::RightButton);
     EXPECT_EQ(host_.menus, (QStringList{QStringLiteral("photo 3 next"), QStringLiteral("page 0 prev")}));
     EXPECT_EQ(Shown(), 5) << "the right button turns no page";
@@ -607,10 +626,7 @@ TEST_F(PageView, PointersFollowTheMouseAndHide)
     EXPECT_EQ(view.CursorKind(), 2);
     Mouse(QEvent::MouseMove, QPoint(view.TurnBackX() - 40, y));
     EXPECT_EQ(view.CursorKind(), 1);
-    const CPage& page = view.CurrentPage();
-    const QPoint video(view.PageArea().left() + page.PhotoLeft(2) + 20,
-                       view.PageArea().top() + page.PhotoTop(2) + 20);
-    Mouse(QEvent::MouseMove, video);
+    Mouse(QEvent::MouseMove, InCell(view, 2));
     EXPECT_EQ(view.CursorKind(), 4);
 
     // Resting hides the pointer; the first move only notes where it is, and a
@@ -634,9 +650,7 @@ TEST_F(PageView, AVideoThatCannotBeOpenedBeepsAndChangesNothing)
     int beeps = 0;
     forms::SetBeepHandler([&] { ++beeps; });
     frmPageView& view = Open(1);
-    const CPage& page = view.CurrentPage();
-    Click(QPoint(view.PageArea().left() + page.PhotoLeft(1) + 20,
-                 view.PageArea().top() + page.PhotoTop(1) + 20));
+    Click(InCell(view, 1));
     forms::SetBeepHandler(nullptr);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(view.VideoPhotoIndex(), 0);
@@ -654,14 +668,10 @@ TEST_F(PageView, AVideoOpensWhileKeysAct)
     enum class Then { Nothing, Right, Escape };
     for (const Then then : {Then::Nothing, Then::Right, Then::Escape}) {
         SCOPED_TRACE(int(then));
-        MakeAlbum("bvv");
-        ShownAlbum.Photos()[1]->ItemType = 1;
-        ShownAlbum.Photos()[1]->SetFileName(clip);
+        AlbumWithVideo(clip);
         frmPageView& view = Open(1);
         ASSERT_EQ(Shown(), 1);
-        const CPage& page = view.CurrentPage();
-        Click(QPoint(view.PageArea().left() + page.PhotoLeft(1) + 20,
-                     view.PageArea().top() + page.PhotoTop(1) + 20));
+        Click(InCell(view, 1));
         EXPECT_TRUE(view.VidPlayer.Opening()) << "the click waited for the video to open";
         EXPECT_EQ(view.VideoPhotoIndex(), 0);
         EXPECT_EQ(forms::Screen.MousePointer(), forms::vbHourglass);
@@ -680,9 +690,7 @@ TEST_F(PageView, AVideoOpensWhileKeysAct)
             EXPECT_EQ(view.VideoPhotoIndex(), 0) << "a video given up came after all";
             EXPECT_FALSE(view.VidPlayer.Face.Visible());
         } else {
-            EXPECT_TRUE(testsupport::RunUntil(
-                [&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
-                << "the video did not come";
+            EXPECT_TRUE(VideoComes(view)) << "the video did not come";
             EXPECT_TRUE(view.VidPlayer.Face.Visible());
             EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
         }
@@ -695,10 +703,8 @@ TEST_F(PageView, AVideoOpensWhileKeysAct)
 // second click on it, where it plays, stops it there.
 TEST_F(PageView, ASecondClickOnThePlayingVideoStopsIt)
 {
-    MakeAlbum("bvv");
-    ShownAlbum.Photos()[1]->ItemType = 1;
-    ShownAlbum.Photos()[1]->SetFileName(videotest::Clip({testclips::Codec::MjpegAvi, 250, 25, 160, 120}));
-    ShownAlbum.Photos()[1]->Caption = QStringLiteral("Am Teich");
+    AlbumWithVideo(videotest::Clip({testclips::Codec::MjpegAvi, 250, 25, 160, 120})).Caption =
+        QStringLiteral("Am Teich");
     frmPageView& view = Open(1);
     const CPage& page = view.CurrentPage();
     const QRect area = view.PageArea();
@@ -707,9 +713,8 @@ TEST_F(PageView, ASecondClickOnThePlayingVideoStopsIt)
                         area.top() + page.PhotoTop(1) + page.PhotoInnerTop(1) + page.PhotoInnerHeight(1) + 2,
                         page.PhotoWidth(1), page.PhotoHeight(1) - page.PhotoInnerHeight(1) + 8);
     const QImage before = view.WindowPicture().Surface().copy(caption);
-    Click(QPoint(area.left() + page.PhotoLeft(1) + 20, area.top() + page.PhotoTop(1) + 20));
-    ASSERT_TRUE(testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
-        << "the video did not come";
+    Click(InCell(view, 1));
+    ASSERT_TRUE(VideoComes(view)) << "the video did not come";
     EXPECT_EQ(view.WindowPicture().Surface().copy(caption), before) << "the caption is not whole while it plays";
 
     const forms::PictureBox& face = view.VidPlayer.Face;
@@ -731,18 +736,10 @@ TEST_F(PageView, StopAndReplayOfAVideoLeaveTheWindowItsKeys)
     const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 250, 25, 160, 120});
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "escape while the seek is held" : "the seek lets its frame through");
-        MakeAlbum("bvv");
-        ShownAlbum.Photos()[1]->ItemType = 1;
-        ShownAlbum.Photos()[1]->SetFileName(clip);
-        ShownAlbum.Photos()[1]->VideoCutStart = 5;
+        AlbumWithVideo(clip).VideoCutStart = 5;
         frmPageView& view = Open(1);
-        const CPage& page = view.CurrentPage();
-        const QRect area = view.PageArea();
-        const QPoint onBox(area.left() + page.PhotoLeft(1) + 20, area.top() + page.PhotoTop(1) + 20);
-        testsupport::ClickWhereSeen(view.ClientWidget(), onBox);
-        ASSERT_TRUE(
-            testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
-            << "the video did not come";
+        testsupport::ClickWhereSeen(view.ClientWidget(), InCell(view, 1));
+        ASSERT_TRUE(VideoComes(view)) << "the video did not come";
         testsupport::RunUntil([&] { return view.VidPlayer.Position() > 10; }, 5000);
 
         testsupport::HeldSeeks seeks;
@@ -762,9 +759,7 @@ TEST_F(PageView, StopAndReplayOfAVideoLeaveTheWindowItsKeys)
             continue;
         }
         seeks.held = false;
-        EXPECT_TRUE(
-            testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
-            << "the video did not play again";
+        EXPECT_TRUE(VideoComes(view)) << "the video did not play again";
         EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
         view.CloseMe(false);
         QApplication::processEvents();
@@ -780,17 +775,10 @@ TEST_F(PageView, AVideoAtItsEndLeavesTheWindowItsKeysAndItsLastFrame)
     const QString clip = videotest::Clip({testclips::Codec::MjpegAvi, 40, 25, 160, 120});
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "escape while the seek is held" : "the seek lets its frame through");
-        MakeAlbum("bvv");
-        ShownAlbum.Photos()[1]->ItemType = 1;
-        ShownAlbum.Photos()[1]->SetFileName(clip);
+        AlbumWithVideo(clip);
         frmPageView& view = Open(1);
-        const CPage& page = view.CurrentPage();
-        const QRect area = view.PageArea();
-        testsupport::ClickWhereSeen(view.ClientWidget(),
-                                    QPoint(area.left() + page.PhotoLeft(1) + 20, area.top() + page.PhotoTop(1) + 20));
-        ASSERT_TRUE(
-            testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000))
-            << "the video did not come";
+        testsupport::ClickWhereSeen(view.ClientWidget(), InCell(view, 1));
+        ASSERT_TRUE(VideoComes(view)) << "the video did not come";
         const forms::PictureBox& face = view.VidPlayer.Face;
         const QRect place(face.Left(), face.Top(), face.Width(), face.Height());
         const auto stillOnPage = [&] { return testclips::FrameNumber(view.WindowPicture().Surface().copy(place)); };
