@@ -26,7 +26,7 @@ bool PictureParts::Open(const QString& path)
     file_.close();
     size_ = QSize();
     whole_.reset();
-    if (OpenPictureFile(path, file_) != PictureError::None)
+    if (OpenPictureFile(path, file_, QIODevice::Unbuffered) != PictureError::None)
         return false;
     // A plain bitmap: its rows of 24 or 32 bits a pixel, uncompressed, lie at
     // known offsets, and the file holds them all.
