@@ -11,7 +11,6 @@
 #include "platform/gdi/PictureParts.h"
 #include "platform/sys/Background.h"
 #include "platform/sys/Clock.h"
-#include "platform/sys/TextFile.h"
 
 #include <cmath>
 
@@ -66,11 +65,7 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     AlbumInfoReading = std::make_shared<int>(0);
     const int32_t book = BookIndex;
     sys::RunInBackground(
-        [file, size = strip->Size(), read] {
-            QByteArray bytes;
-            read->opened = sys::ReadTextFile(file, &bytes);
-            read->info = modAlbumInfo::ReadAlbumInfo(bytes, size);
-        },
+        [file, size = strip->Size(), read] { read->opened = modAlbumInfo::ReadAlbumInfoFile(file, size, &read->info); },
         AlbumInfoReading,
         [this, book, strip, read] {
             AlbumInfoReading.reset();

@@ -44,9 +44,9 @@ bool SameButForCase(const char* bytes, const char* name, qsizetype length)
     return true;
 }
 
-} // namespace
-
-AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
+// The card's facts of the lines `walk` hands to the function it is given.
+template <typename Walk>
+AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
 {
     AlbumInfo info;
     enum { Outside, Header, Photos, Photo } state = Outside;
@@ -144,7 +144,7 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
             break;
         }
     };
-    sys::ForEachTextLine(file, [&](QByteArrayView bytes) {
+    walk([&](QByteArrayView bytes) {
         qsizetype at = 0;
         while (at < bytes.size() && blank(bytes[at]))
             ++at;
@@ -152,6 +152,22 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
             look(bytes, at);
     });
     return info;
+}
+
+} // namespace
+
+AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
+{
+    return WalkAlbumInfo(strip, [&](const auto& line) { sys::ForEachTextLine(file, line); });
+}
+
+bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info)
+{
+    bool read = false;
+    *info = WalkAlbumInfo(strip, [&](const auto& line) {
+        read = sys::ReadTextFileInPieces(path, [&](QByteArrayView piece) { sys::ForEachTextLine(piece, line); });
+    });
+    return read;
 }
 
 QString CountText(int32_t photos, int32_t shown)

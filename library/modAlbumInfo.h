@@ -21,6 +21,9 @@ struct AlbumInfo {
 // the album's thumbnail strip (empty: no thumbnails); a thumbnail index whose
 // cell does not lie whole inside it is passed over.
 AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip);
+// The same of the album file at path, read a piece at a time; false when the
+// file cannot be read (info then holds what was read before the failure).
+bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info);
 
 // "5 Photos (3 in Präsentation)", "1 Photo", "0 Photos".
 QString CountText(int32_t photos, int32_t shown);

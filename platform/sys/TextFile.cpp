@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sys {
 
@@ -180,51 +182,93 @@ QString DecodeTextLine(const QByteArray& bytes)
     return FromCp1252(bytes);
 }
 
+namespace {
+
+// A text file opened for reading. Only a regular file of a sane size is
+// read: a folder, a pipe or a device could block or never end, a huge file
+// could not be held. The file is opened without waiting and checked as
+// opened; `failure` holds the system's number of what failed, 0 when open.
+struct OpenedTextFile {
+    explicit OpenedTextFile(const QString& path)
+    {
+        const QByteArray encoded = QFile::encodeName(path);
+        if (path.isEmpty() || encoded.contains('\0')) {
+            failure = ENOENT;
+            return;
+        }
+        fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0)
+            failure = errno;
+        else if (S_ISDIR(st.st_mode))
+            failure = EISDIR;
+        else if (!S_ISREG(st.st_mode))
+            failure = EINVAL;
+        else if (st.st_size > MaxTextFileSize)
+            failure = EFBIG;
+        size = st.st_size;
+    }
+    ~OpenedTextFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenedTextFile(const OpenedTextFile&) = delete;
+    OpenedTextFile& operator=(const OpenedTextFile&) = delete;
+
+    // Up to `bytes` bytes into `into`; 0 at the file's end, -1 on an error.
+    ssize_t Read(char* into, qsizetype bytes) const
+    {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, size_t(bytes));
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    }
+
+    int fd = -1;
+    int failure = 0;
+    qint64 size = 0;
+};
+
+// Runs `read` (which returns 0 or the system's number of what failed) on
+// the text file at path opened under the checks; what failed, a lack of
+// memory too, is described in error.
+template <typename Read>
+bool ReadChecked(const QString& path, QString* error, Read&& read)
+{
+    const OpenedTextFile file(path);
+    int failure = file.failure;
+    if (failure == 0) {
+        try {
+            failure = read(file);
+        } catch (const std::bad_alloc&) {
+            failure = ENOMEM;
+        }
+    }
+    if (failure != 0 && error)
+        *error = ErrorText(failure);
+    return failure == 0;
+}
+
+} // namespace
+
 bool ReadTextFile(const QString& path, QByteArray* data, QString* error)
 {
-    auto fail = [error](int code) {
-        if (error)
-            *error = ErrorText(code);
-        return false;
-    };
-    // Only a regular file of a sane size is read: a folder, a pipe or a
-    // device could block or never end, a huge file could not be held. The
-    // file is opened without waiting and checked as opened.
-    const QByteArray encoded = QFile::encodeName(path);
-    if (path.isEmpty() || encoded.contains('\0'))
-        return fail(ENOENT);
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(errno);
-    if (S_ISDIR(st.st_mode))
-        return fail(EISDIR);
-    if (!S_ISREG(st.st_mode))
-        return fail(EINVAL);
-    if (st.st_size > MaxTextFileSize)
-        return fail(EFBIG);
-    try {
+    return ReadChecked(path, error, [data](const OpenedTextFile& file) {
         // As much as the file holds, and one byte more to see whether it grew
         // since it was checked (then on, up to the largest size read).
-        QByteArray read(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        QByteArray read(qsizetype(file.size) + 1, Qt::Uninitialized);
         qsizetype have = 0;
         for (;;) {
             if (have == read.size()) {
                 if (have > MaxTextFileSize)
-                    return fail(EFBIG);
+                    return EFBIG;
                 read.resize(qsizetype(std::min<qint64>(MaxTextFileSize + 1, qint64(have) * 2 + 4096)));
             }
-            const ssize_t n = ::read(fd, read.data() + have, size_t(read.size() - have));
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = file.Read(read.data() + have, read.size() - have);
             if (n < 0)
-                return fail(EIO);
+                return EIO;
             if (n == 0)
                 break;
             have += n;
@@ -232,10 +276,46 @@ bool ReadTextFile(const QString& path, QByteArray* data, QString* error)
         read.truncate(have);
         if (data)
             *data = std::move(read);
-    } catch (const std::bad_alloc&) {
-        return fail(ENOMEM);
-    }
-    return true;
+        return 0;
+    });
+}
+
+bool ReadTextFileInPieces(const QString& path, const std::function<void(QByteArrayView piece)>& piece,
+                          QString* error)
+{
+    return ReadChecked(path, error, [&piece](const OpenedTextFile& file) {
+        std::vector<char> buffer(64 * 1024);
+        qsizetype have = 0; // bytes in the buffer not yet handed on
+        qint64 read = 0;
+        for (;;) {
+            if (have == qsizetype(buffer.size())) // a line longer than the buffer
+                buffer.resize(buffer.size() * 2);
+            const ssize_t n = file.Read(buffer.data() + have, qsizetype(buffer.size()) - have);
+            if (n < 0)
+                return EIO;
+            if (n == 0)
+                break;
+            read += n;
+            if (read > MaxTextFileSize)
+                return EFBIG;
+            have += n;
+            // Whole lines: up to the last LF, or else up to a CR with a byte
+            // behind it (no LF can follow it then).
+            const char* const start = buffer.data();
+            const char* end = static_cast<const char*>(::memrchr(start, '\n', size_t(have)));
+            if (!end && have > 1)
+                end = static_cast<const char*>(::memrchr(start, '\r', size_t(have - 1)));
+            if (!end)
+                continue;
+            const qsizetype whole = end - start + 1;
+            piece(QByteArrayView(start, whole));
+            std::memmove(buffer.data(), buffer.data() + whole, size_t(have - whole));
+            have -= whole;
+        }
+        if (have > 0)
+            piece(QByteArrayView(buffer.data(), have));
+        return 0;
+    });
 }
 
 bool ReadTextLines(const QString& path, QStringList* lines, QString* error)

@@ -40,6 +40,13 @@ QString StoredText(QStringView text);
 // (ForEachTextLine) without holding each of them as a text.
 bool ReadTextFile(const QString& path, QByteArray* data, QString* error = nullptr);
 
+// Reads a text file under the checks of ReadTextFile a piece at a time,
+// through one buffer of a few pages: `piece` gets each in turn, whole lines
+// only (the last one ending where the file ends). A long file is walked in
+// little memory that stays in the processor's caches, none of it fresh.
+bool ReadTextFileInPieces(const QString& path, const std::function<void(QByteArrayView piece)>& piece,
+                          QString* error = nullptr);
+
 // Decodes one line's bytes as ReadTextLines does.
 QString DecodeTextLine(const QByteArray& bytes);
 

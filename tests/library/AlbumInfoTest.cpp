@@ -82,6 +82,38 @@ TEST(AlbumInfoReader, LinesAsEveryTextFileIsRead)
     EXPECT_EQ(info.thumbnails, QList<int32_t>{1});
 }
 
+// The card read from an album file, a piece at a time, has the facts of
+// its bytes: an album far longer than a piece, with CR LF ends and its
+// thumbnails among its first and last items.
+TEST(AlbumInfoReader, AFileReadInPiecesGivesTheFactsOfItsBytes)
+{
+    QByteArray text = "\xEF\xBB\xBF<Header>\r\n Caption=Gro\xC3\x9F\r\n</Header>\r\n<Photos>\r\n";
+    for (int i = 1; i <= 5000; ++i) {
+        text += " <Photo>\r\n  FileName=/home/u/Bilder/IMG_" + QByteArray::number(i) + ".jpg\r\n";
+        if (i % 10 == 5)
+            text += "  HideInShow=1\r\n";
+        if (i % 400 == 0)
+            text += "  ThumbNailIndex=" + QByteArray::number(i / 400) + "\r\n";
+        text += " </Photo>\r\n";
+    }
+    text += "</Photos>\r\n";
+    const QString path = QDir::tempPath() + QStringLiteral("/Lang & Breit.kvb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    modAlbumInfo::AlbumInfo read;
+    ASSERT_TRUE(modAlbumInfo::ReadAlbumInfoFile(path, Strip, &read));
+    const modAlbumInfo::AlbumInfo expected = ReadAlbumInfo(text, Strip);
+    EXPECT_EQ(read.caption, QStringLiteral("Groß"));
+    EXPECT_EQ(read.photos, 5000);
+    EXPECT_EQ(read.shown, expected.shown);
+    EXPECT_EQ(read.thumbnails, expected.thumbnails);
+    EXPECT_EQ(read.thumbnails.size(), 12);
+    QFile::remove(path);
+    EXPECT_FALSE(modAlbumInfo::ReadAlbumInfoFile(path, Strip, &read));
+}
+
 TEST(AlbumInfoReader, CountLine)
 {
     EXPECT_EQ(modAlbumInfo::CountText(1, 1), QStringLiteral("1 Photo"));
