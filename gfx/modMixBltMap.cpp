@@ -112,11 +112,42 @@ int32_t WriteBox(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, const Work
                              DIB_RGB_COLORS);
 }
 
-// The forward copy shared by both figures: every pixel of the stretched
-// source goes to the place `target` gives, and also to its right neighbour.
-template <typename Target>
+// n * i / d rounded toward zero, for i = 0, 1, 2, ... in turn, added to a
+// base: whole quotient and remainder carried from step to step instead of a
+// division at each step (d > 0).
+class Steps {
+public:
+    Steps() = default;
+    Steps(int64_t base, int64_t n, int64_t d)
+        : value_(base), quotient_((n < 0 ? -1 : 1) * (std::abs(n) / d)), carry_(n < 0 ? -1 : 1),
+          remainderStep_(std::abs(n) % d), divisor_(d)
+    {
+    }
+    int64_t Value() const { return value_; }
+    void Next()
+    {
+        value_ += quotient_;
+        remainder_ += remainderStep_;
+        if (remainder_ >= divisor_) {
+            remainder_ -= divisor_;
+            value_ += carry_;
+        }
+    }
+
+private:
+    int64_t value_ = 0, quotient_ = 0, carry_ = 1;
+    int64_t remainder_ = 0, remainderStep_ = 0, divisor_ = 1;
+};
+
+// The forward copy onto the quadrilateral p1 (upper left), p2 (upper right),
+// p3 (lower left), p4 (lower right): source row j runs from the point j / SH
+// of the way down the left edge to the point as far down the right edge, and
+// its pixel i lies i / SW of the way along, every fraction rounded toward
+// zero. Each pixel of the stretched source goes there and also to its right
+// neighbour, column by column from the top, so that the later pixel stays
+// where two meet.
 int32_t ForwardCopy(HDC dst, const Box& box, HDC src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                    int64_t SW, int64_t SH, int mode, Target target)
+                    int64_t SW, int64_t SH, int mode, const int64_t (&xs)[4], const int64_t (&ys)[4])
 {
     if (box.bw < 2 || !gdi::SurfaceSizeAllowed(SW, SH))
         return 0;
@@ -127,15 +158,27 @@ int32_t ForwardCopy(HDC dst, const Box& box, HDC src, int32_t sx, int32_t sy, in
     if (!cycle.ReadStretched(src, sx, sy, sw, sh, int32_t(SW), int32_t(SH), mode, source) ||
         !cycle.ReadPlain(dst, box.minX, box.minY, box.bw, box.bh, boxPixels))
         return 0;
+    // Each row's walk along its length, in the box.
+    struct RowWalk {
+        Steps x, y;
+    };
+    std::vector<RowWalk> rows(static_cast<size_t>(SH));
+    for (int64_t j = 0; j < SH; ++j) {
+        const int64_t lx = xs[0] + ((xs[2] - xs[0]) * j) / SH, rx = xs[1] + ((xs[3] - xs[1]) * j) / SH;
+        const int64_t ly = ys[0] + ((ys[2] - ys[0]) * j) / SH, ry = ys[1] + ((ys[3] - ys[1]) * j) / SH;
+        rows[size_t(j)] = {Steps(lx - box.minX, rx - lx, SW), Steps(ly - box.minY, ry - ly, SW)};
+    }
+    const uint32_t* const sourceEnd = source.data() + size_t(SH) * size_t(SW);
     for (int64_t i = 0; i < SW; ++i) {
-        for (int64_t j = 0; j < SH; ++j) {
-            int64_t px, py;
-            target(i, j, px, py);
-            px -= box.minX;
-            py -= box.minY;
+        const uint32_t* from = sourceEnd - SW + i; // row j = 0 is the array's last
+        for (RowWalk& row : rows) {
+            const int64_t px = row.x.Value(), py = row.y.Value();
+            row.x.Next();
+            row.y.Next();
+            const uint32_t value = *from;
+            from -= SW;
             if (px < 0 || px >= box.bw || py < 0 || py >= box.bh)
                 continue;
-            const uint32_t value = source[size_t((SH - 1 - j) * SW + i)];
             const size_t at = size_t((box.bh - 1 - py) * box.bw + px);
             boxPixels[at] = value;
             if (px + 1 < box.bw)
@@ -206,11 +249,8 @@ int32_t ParallelogramBlt(HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2
 {
     const Box box = ParallelogramBox(x1, y1, x2, y2, x3, y3, 0, -1, destW, destH);
     const int64_t SW = EdgeLength(x1, y1, x2, y2), SH = EdgeLength(x1, y1, x3, y3);
-    return ForwardCopy(dst, box, src, sx, sy, sw, sh, SW, SH, HALFTONE,
-                       [&](int64_t i, int64_t j, int64_t& px, int64_t& py) {
-                           px = x1 + (int64_t(x2 - int64_t(x1)) * i) / SW + ((int64_t(x3) - x1) * j) / SH;
-                           py = y1 + (int64_t(y2 - int64_t(y1)) * i) / SW + ((int64_t(y3) - y1) * j) / SH;
-                       });
+    const int64_t x4 = int64_t(x2) + x3 - x1, y4 = int64_t(y2) + y3 - y1;
+    return ForwardCopy(dst, box, src, sx, sy, sw, sh, SW, SH, HALFTONE, {x1, x2, x3, x4}, {y1, y2, y3, y4});
 }
 
 int32_t QuadBlt(HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
@@ -220,15 +260,8 @@ int32_t QuadBlt(HDC dst, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
     const Box box = BoxOf({x1, x2, x3, x4}, {y1, y2, y3, y4}, 0, -1, destW, destH);
     const int64_t SW = std::max(EdgeLength(x1, y1, x2, y2), EdgeLength(x3, y3, x4, y4));
     const int64_t SH = std::max(EdgeLength(x1, y1, x3, y3), EdgeLength(x4, y4, x2, y2));
-    return ForwardCopy(dst, box, src, sx, sy, sw, sh, SW, SH, COLORONCOLOR,
-                       [&](int64_t i, int64_t j, int64_t& px, int64_t& py) {
-                           const int64_t lx = x1 + ((int64_t(x3) - x1) * j) / SH;
-                           const int64_t rx = x2 + ((int64_t(x4) - x2) * j) / SH;
-                           const int64_t ly = y1 + ((int64_t(y3) - y1) * j) / SH;
-                           const int64_t ry = y2 + ((int64_t(y4) - y2) * j) / SH;
-                           px = lx + ((rx - lx) * i) / SW;
-                           py = ly + ((ry - ly) * i) / SW;
-                       });
+    return ForwardCopy(dst, box, src, sx, sy, sw, sh, SW, SH, COLORONCOLOR, {x1, x2, x3, x4},
+                       {y1, y2, y3, y4});
 }
 
 // ================================================================ smooth parallelogram mapping
