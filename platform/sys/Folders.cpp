@@ -66,33 +66,40 @@ FolderEntry EntryOf(const QFileInfo& info)
     return e;
 }
 
+// The entries of folder in the order the folder keeps them.
 QFileInfoList RawList(const QString& folder)
 {
     QDir dir(folder);
     if (!dir.exists() || !dir.isReadable())
         return {};
-    // In the order a person reads the names, as every list of them shows.
-    QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Unsorted);
+}
+
+// In the order a person reads the names, as every list of them shows.
+void SortByName(QFileInfoList& entries)
+{
     std::stable_sort(entries.begin(), entries.end(),
                      [](const QFileInfo& a, const QFileInfo& b) { return NameLess(a.fileName(), b.fileName()); });
-    return entries;
 }
 
 } // namespace
 
 QList<FolderEntry> ListFolder(const QString& folder, const QString& pattern, int kinds)
 {
-    QList<FolderEntry> result;
-    for (const QFileInfo& info : RawList(NativePath(folder))) {
+    // Only the entries asked for are sorted and looked at closer: a few
+    // hidden names among thousands of albums cost little more than reading
+    // the folder.
+    QFileInfoList matching = RawList(NativePath(folder));
+    matching.removeIf([&](const QFileInfo& info) {
         const bool isDir = info.isDir();
-        if (isDir && !(kinds & Folders))
-            continue;
-        if (!isDir && !(kinds & Files))
-            continue;
-        if (MatchesPattern(info.fileName(), pattern))
-            result << EntryOf(info);
-    }
+        return !(kinds & (isDir ? Folders : Files)) || !MatchesPattern(info.fileName(), pattern);
+    });
+    SortByName(matching);
+    QList<FolderEntry> result;
+    result.reserve(matching.size());
+    for (const QFileInfo& info : matching)
+        result << EntryOf(info);
     return result;
 }
 
@@ -176,7 +183,9 @@ bool Walk(const QString& root, WalkOrder order, const std::function<WalkOn(const
         Frame frame;
         frame.depth = depth;
         QList<FolderEntry> folders;
-        for (const QFileInfo& info : RawList(folder)) {
+        QFileInfoList entries = RawList(folder);
+        SortByName(entries);
+        for (const QFileInfo& info : entries) {
             const FolderEntry entry = EntryOf(info);
             (order == WalkOrder::FilesFirst && entry.isDir ? folders : frame.entries) << entry;
         }
