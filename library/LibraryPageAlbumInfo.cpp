@@ -65,7 +65,9 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     AlbumInfoReading = std::make_shared<int>(0);
     const int32_t book = BookIndex;
     sys::RunInBackground(
-        [file, size = strip->Size(), read] { read->opened = modAlbumInfo::ReadAlbumInfoFile(file, size, &read->info); },
+        [file, size = strip->Size(), read] {
+            read->opened = modAlbumInfo::ReadAlbumInfoFile(file, size, &read->info);
+        },
         AlbumInfoReading,
         [this, book, strip, read] {
             AlbumInfoReading.reset();

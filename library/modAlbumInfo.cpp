@@ -165,7 +165,8 @@ bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info)
 {
     bool read = false;
     *info = WalkAlbumInfo(strip, [&](const auto& line) {
-        read = sys::ReadTextFileInPieces(path, [&](QByteArrayView piece) { sys::ForEachTextLine(piece, line); });
+        read =
+            sys::ReadTextFileInPieces(path, [&](QByteArrayView piece) { sys::ForEachTextLine(piece, line); });
     });
     return read;
 }

@@ -161,8 +161,8 @@ protected:
     // Whether the video of the second cell comes and plays, in the time a slow machine takes.
     static bool VideoComes(frmPageView& view)
     {
-        return testsupport::RunUntil([&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); },
-                                     15000);
+        return testsupport::RunUntil(
+            [&] { return view.VideoPhotoIndex() == 1 && view.VidPlayer.AmPlaying(); }, 15000);
     }
     static bool ViewOpen() { return forms::IsLoaded<frmPageView>(); }
     static QWidget* Surface() { return forms::Instance<frmPageView>().WindowPicture().Widget(); }

@@ -158,11 +158,12 @@ TEST(TextFile, PiecesHoldTheLinesOfTheWholeFile)
         {"empty", {}},
         {"no line end", "eine Zeile"},
         {"CR LF astride a piece's end", QByteArray(piece - 1, 'x') + "\r\n" + lines(40, "\r\n", 3000)},
-        {"a lone CR as a piece's last byte", QByteArray(piece - 1, 'x') + "\r" + "y\r" + lines(30, "\r", 5000)},
+        {"a lone CR as a piece's last byte",
+         QByteArray(piece - 1, 'x') + "\r" + "y\r" + lines(30, "\r", 5000)},
         {"lone CRs only", lines(99, "\r", 2000)},
         {"a line four pieces long", "kurz\n" + QByteArray(4 * piece + 17, 'l') + "\nEnde"},
-        {"marks at the start and further on",
-         "\xEF\xBB\xBF" + QByteArray(piece - 4, 'x') + "\n\xEF\xBB\xBF" + "Caption=Gr\xC3\xBC\xC3\x9F" + "e\n"},
+        {"marks at the start and further on", "\xEF\xBB\xBF" + QByteArray(piece - 4, 'x') + "\n\xEF\xBB\xBF" +
+                                                  "Caption=Gr\xC3\xBC\xC3\x9F" + "e\n"},
         {"a line of Windows-1252 astride a piece's end", QByteArray(piece - 4, 'x') + "\nM\xFC" + "nchen\n"},
     };
     for (const Case& c : cases) {
@@ -172,15 +173,15 @@ TEST(TextFile, PiecesHoldTheLinesOfTheWholeFile)
         ASSERT_TRUE(sys::ReadTextLines(path, &whole));
         QStringList pieced;
         ASSERT_TRUE(sys::ReadTextFileInPieces(path, [&](QByteArrayView bytes) {
-            sys::ForEachTextLine(bytes,
-                                 [&](QByteArrayView line) { pieced.append(sys::DecodeTextLine(line.toByteArray())); });
+            sys::ForEachTextLine(
+                bytes, [&](QByteArrayView line) { pieced.append(sys::DecodeTextLine(line.toByteArray())); });
         }));
         EXPECT_EQ(pieced, whole);
     }
     // What cannot be read fails as a file read whole does.
     QString error;
-    EXPECT_FALSE(sys::ReadTextFileInPieces(testsupport::HomeDir() + QStringLiteral("/nicht-da.txt"),
-                                           [](QByteArrayView) {}, &error));
+    EXPECT_FALSE(sys::ReadTextFileInPieces(
+        testsupport::HomeDir() + QStringLiteral("/nicht-da.txt"), [](QByteArrayView) {}, &error));
     EXPECT_EQ(error, sys::ErrorText(ENOENT));
     EXPECT_FALSE(sys::ReadTextFileInPieces(testsupport::HomeDir(), [](QByteArrayView) {}, &error));
     EXPECT_EQ(error, sys::ErrorText(EISDIR));
