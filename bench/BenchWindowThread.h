@@ -68,4 +68,16 @@ inline double IdleShare(int ms)
     return (ProcessSeconds() - cpu) / (double(wall.nsecsElapsed()) * 1e-9);
 }
 
+// Runs the window's events until the process has spent a quarter second
+// with next to no processor time, ms milliseconds at most: what earlier work
+// left to do once the window is idle (a closed album's items let go of on a
+// worker, the heap trimmed) is done before an idle window is measured.
+inline void SettleDown(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms && IdleShare(250) > 0.01) {
+    }
+}
+
 } // namespace benchwindow

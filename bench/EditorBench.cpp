@@ -37,6 +37,7 @@ namespace {
 using benchwindow::IdleShare;
 using benchwindow::LongestBlock;
 using benchwindow::RunEvents;
+using benchwindow::SettleDown;
 
 // An album of `items` photos, each a file of its own in the album's photos
 // folder (links to the one photo), as an album made by moving photos in.
@@ -103,6 +104,8 @@ double IdleOnDesignBar(const testsupport::EditorFace& main)
     while (hovered < bar.ObjCount() && !(bar.ObjSrc(hovered) && bar.ObjSrc(hovered)->MouseOverable))
         ++hovered;
     const QPoint over = testsupport::BarObjectMiddle(bar, hovered);
+    // The long albums just closed are let go of once the editor is idle.
+    SettleDown(10000);
     QCursor::setPos(bar.hwnd().Widget()->mapToGlobal(over));
     testsupport::SendBarMouse(bar, QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
     RunEvents(300);
