@@ -5,8 +5,10 @@
 #include "platform/sys/TextFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace modAlbumInfo {
 
@@ -32,54 +34,90 @@ int32_t StripCell(QStringView value, QSize strip)
     return int32_t(whole) - 1;
 }
 
-// Whether the ASCII bytes equal the lower-case name but for the case of
-// their letters.
-bool SameButForCase(const char* bytes, const char* name, qsizetype length)
-{
-    for (qsizetype i = 0; i < length; ++i) {
-        const char c = bytes[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c | 0x20) : c) != name[i])
-            return false;
+// A tag of the album file (at most sixteen bytes, lower case), held as two
+// words: a line's bytes are compared with it, but for the case of their
+// letters, a word at a time.
+class Tag {
+public:
+    constexpr explicit Tag(std::string_view name) : name_(name)
+    {
+        for (size_t i = 0; i < name.size(); ++i) {
+            const int shift =
+                std::endian::native == std::endian::little ? int(8 * (i % 8)) : int(8 * (7 - i % 8));
+            words_[i / 8] |= uint64_t(uint8_t(name[i])) << shift;
+            if (name[i] >= 'a' && name[i] <= 'z')
+                letters_[i / 8] |= uint64_t(0x20) << shift;
+        }
     }
-    return true;
-}
 
-// The card's facts of the lines `walk` hands to the function it is given.
+    // Whether the bytes (plain ASCII or not) are the tag's, a letter in
+    // either case.
+    bool Is(QByteArrayView bytes) const
+    {
+        if (size_t(bytes.size()) != name_.size())
+            return false;
+        uint64_t words[2] = {};
+        std::memcpy(words, bytes.data(), name_.size());
+        return ((words[0] | letters_[0]) == words_[0]) & ((words[1] | letters_[1]) == words_[1]);
+    }
+    // Whether the text is the tag's, compared as texts are without case.
+    bool Is(QStringView text) const
+    {
+        return text.compare(QLatin1StringView(name_.data(), qsizetype(name_.size())), Qt::CaseInsensitive) ==
+               0;
+    }
+
+private:
+    std::string_view name_;
+    uint64_t words_[2] = {}, letters_[2] = {}; // a letter's bit 0x20 in letters_
+};
+
+constexpr Tag HeaderTag("<header>"), HeaderEndTag("</header>"), PhotosTag("<photos>"),
+    PhotosEndTag("</photos>"), PhotoTag("<photo>"), PhotoEndTag("</photo>");
+
+// The card's facts of a file's bytes, which `walk` hands in pieces of whole
+// lines to the function it is given.
 template <typename Walk>
 AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
 {
     AlbumInfo info;
     enum { Outside, Header, Photos, Photo } state = Outside;
     bool hidden = false;
-    // Whether a line whose first character (past blanks) is `first` can
-    // matter now: a tag, or in a block a key that would still change what is
-    // read. A long album's many other lines are passed over undecoded.
-    const auto mayMatter = [&](uint8_t first) {
-        const uint8_t lower = first | 0x20;
-        return first == '<' || first >= 0x80 || (state == Header && lower == 'c') ||
-               (state == Photo && !hidden &&
-                (lower == 'h' || (lower == 't' && info.thumbnails.size() < MaxThumbnails)));
+    // The first characters of the lines that can matter now: a tag, or in a
+    // block a key that would still change what is read. A long album's many
+    // other lines are passed over undecoded. Between the photos' blocks
+    // their keys are asked for as well, where `look` passes them over: the
+    // walk then asks for the same all along a long album.
+    const auto firsts = [&] {
+        static constexpr sys::LineFirsts tags("<", true), header("<c", true), hide("<h", true),
+            hideOrThumbnail("<ht", true);
+        if (state == Header)
+            return header;
+        if (state == Photos || (state == Photo && !hidden))
+            return info.thumbnails.size() < MaxThumbnails ? hideOrThumbnail : hide;
+        return tags;
     };
-    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const auto openPhoto = [&] {
+        ++info.photos;
+        ++info.shown;
+        hidden = false;
+        state = Photo;
+    };
     QString decoded;
-    // A line that may matter, from its first character past blanks (at) on:
-    // out of the walk over the lines, which stays short.
-    const auto look = [&](QByteArrayView bytes, qsizetype at) __attribute__((noinline))
-    {
-        qsizetype end = bytes.size();
+    // A line that may matter, from its first character past blanks on.
+    const auto look = [&](QByteArrayView rest) {
+        qsizetype end = rest.size();
         // A line of plain ASCII is looked at as it is and made a text only
         // for its key; anything else is decoded as every text line is.
-        const QByteArrayView rest = bytes.sliced(at);
         const bool plain = std::all_of(rest.begin(), rest.end(), [](char c) { return uint8_t(c) < 0x80; });
         bool made = !plain;
         if (plain) {
-            while (blank(bytes[end - 1]))
+            while (sys::IsLineBlank(rest[end - 1]))
                 --end;
         } else {
             decoded = sys::DecodeTextLine(rest.toByteArray());
         }
-        const QLatin1StringView ascii =
-            plain ? QLatin1StringView(bytes.sliced(at, end - at)) : QLatin1StringView();
+        const QLatin1StringView ascii = plain ? QLatin1StringView(rest.first(end)) : QLatin1StringView();
         const auto line = [&] {
             if (!made) {
                 decoded = ascii;
@@ -90,23 +128,20 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
         const auto is = [&](QStringView text, const char* name) {
             return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
         };
-        const auto tag = [&](const char* name) {
-            if (!plain)
-                return is(line(), name);
-            const qsizetype length = qsizetype(std::strlen(name));
-            return ascii.size() == length && SameButForCase(ascii.data(), name, length);
+        const auto tag = [&](const Tag& name) {
+            return plain ? name.Is(QByteArrayView(ascii)) : name.Is(line());
         };
         QStringView value;
         const auto key = [&] { return modAlsoInViewer::SplitKeyValue(line(), value).trimmed(); };
         switch (state) {
         case Outside:
-            if (tag("<header>"))
+            if (tag(HeaderTag))
                 state = Header;
-            else if (tag("<photos>"))
+            else if (tag(PhotosTag))
                 state = Photos;
             break;
         case Header:
-            if (tag("</header>")) {
+            if (tag(HeaderEndTag)) {
                 state = Outside;
             } else {
                 const QStringView k = key();
@@ -117,17 +152,13 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
             }
             break;
         case Photos:
-            if (tag("<photo>")) {
-                ++info.photos;
-                ++info.shown;
-                hidden = false;
-                state = Photo;
-            } else if (tag("</photos>")) {
+            if (tag(PhotoTag))
+                openPhoto();
+            else if (tag(PhotosEndTag))
                 state = Outside;
-            }
             break;
         case Photo:
-            if (tag("</photo>")) {
+            if (tag(PhotoEndTag)) {
                 state = Photos;
             } else {
                 const QStringView k = key();
@@ -144,12 +175,21 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
             break;
         }
     };
-    walk([&](QByteArrayView bytes) {
-        qsizetype at = 0;
-        while (at < bytes.size() && blank(bytes[at]))
-            ++at;
-        if (at < bytes.size() && mayMatter(uint8_t(bytes[at])))
-            look(bytes, at);
+    walk([&](QByteArrayView piece) {
+        sys::ForEachTextLineStartingWith(piece, firsts(), [&](QByteArrayView rest) {
+            // The photos' own tags, most of the lines looked at in a long
+            // album, known by their bytes as the product writes them.
+            QByteArrayView bare = rest;
+            while (sys::IsLineBlank(bare.back()))
+                bare.chop(1);
+            if (state == Photos && PhotoTag.Is(bare))
+                openPhoto();
+            else if (state == Photo && PhotoEndTag.Is(bare))
+                state = Photos;
+            else
+                look(rest);
+            return firsts();
+        });
     });
     return info;
 }
@@ -158,16 +198,13 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
 
 AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
 {
-    return WalkAlbumInfo(strip, [&](const auto& line) { sys::ForEachTextLine(file, line); });
+    return WalkAlbumInfo(strip, [&](const auto& piece) { piece(file); });
 }
 
 bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info)
 {
     bool read = false;
-    *info = WalkAlbumInfo(strip, [&](const auto& line) {
-        read =
-            sys::ReadTextFileInPieces(path, [&](QByteArrayView piece) { sys::ForEachTextLine(piece, line); });
-    });
+    *info = WalkAlbumInfo(strip, [&](const auto& piece) { read = sys::ReadTextFileInPieces(path, piece); });
     return read;
 }
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -91,6 +94,162 @@ void ForEachTextLine(QByteArrayView data, Line&& line)
             endAt(i);
     if (start < n)
         line(QByteArrayView(p + start, n - start));
+}
+
+// The first bytes of the lines a walk looks at (ForEachTextLineStartingWith):
+// up to four ASCII characters, a letter in either case, and any byte from
+// 0x80 on when `high`.
+class LineFirsts {
+public:
+    constexpr LineFirsts() = default;
+    constexpr LineFirsts(const char* firsts, bool high) : packed_(high ? uint64_t(1) << 40 : 0)
+    {
+        int count = 0;
+        for (; firsts[count] != '\0' && count < 4; ++count) {
+            const char c = firsts[count];
+            packed_ |= uint64_t(uint8_t(c >= 'A' && c <= 'Z' ? char(c | 0x20) : c)) << (8 * count);
+        }
+        packed_ |= uint64_t(count) << 32;
+    }
+
+    int Count() const { return int(packed_ >> 32) & 0xFF; }
+    // The index'th character, a letter in lower case.
+    char At(int index) const { return char(packed_ >> (8 * index)); }
+    bool High() const { return (packed_ >> 40) & 1; }
+    bool operator==(const LineFirsts&) const = default;
+
+private:
+    // One word, cheap to hand back at every line looked at: the characters
+    // in bytes 0-3, their count in byte 4, `high` in byte 5.
+    uint64_t packed_ = 0;
+};
+
+// Whether a byte is a blank before a line's first byte: a space, a tab or
+// one of LF, VT, FF and CR.
+constexpr bool IsLineBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+namespace textlines {
+
+// Which of 64 bytes are line ends (CR, LF), blanks (IsLineBlank), from 0x80
+// on, and among `firsts`: bit i for byte i.
+struct Classes {
+    uint64_t ends = 0, blanks = 0, high = 0;
+#ifdef __SSE2__
+    __m128i v[4];
+#else
+    const char* bytes;
+#endif
+
+    explicit Classes(const char* block)
+    {
+#ifdef __SSE2__
+        const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' '),
+                      tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+        for (int k = 0; k < 4; ++k) {
+            v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+            const __m128i fromTab = _mm_sub_epi8(v[k], tab); // TAB to CR: 0 to 4
+            const __m128i end = _mm_or_si128(_mm_cmpeq_epi8(v[k], lf), _mm_cmpeq_epi8(v[k], cr));
+            const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v[k], space),
+                                               _mm_cmpeq_epi8(_mm_min_epu8(fromTab, four), fromTab));
+            ends |= uint64_t(uint32_t(_mm_movemask_epi8(end))) << (16 * k);
+            blanks |= uint64_t(uint32_t(_mm_movemask_epi8(blank))) << (16 * k);
+            high |= uint64_t(uint32_t(_mm_movemask_epi8(v[k]))) << (16 * k);
+        }
+#else
+        bytes = block;
+        for (int i = 0; i < 64; ++i) {
+            const uint64_t bit = uint64_t(1) << i;
+            ends |= block[i] == '\n' || block[i] == '\r' ? bit : 0;
+            blanks |= IsLineBlank(block[i]) ? bit : 0;
+            high |= uint8_t(block[i]) >= 0x80 ? bit : 0;
+        }
+#endif
+    }
+
+    uint64_t Among(const LineFirsts& firsts) const
+    {
+        uint64_t among = firsts.High() ? high : 0;
+#ifdef __SSE2__
+        const __m128i fold = _mm_set1_epi8(0x20);
+        for (int c = 0; c < firsts.Count(); ++c) {
+            const char first = firsts.At(c);
+            const bool letter = first >= 'a' && first <= 'z';
+            const __m128i want = _mm_set1_epi8(first);
+            for (int k = 0; k < 4; ++k) {
+                const __m128i byte = letter ? _mm_or_si128(v[k], fold) : v[k];
+                among |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(byte, want)))) << (16 * k);
+            }
+        }
+#else
+        for (int i = 0; i < 64; ++i)
+            for (int c = 0; c < firsts.Count(); ++c) {
+                const char first = firsts.At(c);
+                const bool letter = first >= 'a' && first <= 'z';
+                if ((letter ? char(bytes[i] | 0x20) : bytes[i]) == first)
+                    among |= uint64_t(1) << i;
+            }
+#endif
+        return among;
+    }
+};
+
+} // namespace textlines
+
+// Hands `line` each line of a file's bytes whose first byte past blanks
+// (IsLineBlank) is one of `firsts`, from that byte up to its line end (as
+// ForEachTextLine finds them; a leading byte-order mark left out); `line`
+// answers the firsts of the lines behind it. The other lines are passed over
+// sixty-four bytes at a time, without a step of their own: a reader that
+// looks at few of a long file's lines walks it in a fraction of the time a
+// step for each line takes.
+template <typename Line>
+void ForEachTextLineStartingWith(QByteArrayView data, LineFirsts firsts, Line&& line)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    const char* const p = data.data();
+    const qsizetype n = data.size();
+    // Whether the blanks running into the next block follow a line end (or
+    // the start): its first byte past them starts a line.
+    bool startPending = true;
+    for (qsizetype block = 0; block < n; block += 64) {
+        const qsizetype valid = std::min<qsizetype>(64, n - block);
+        char last[64] = {}; // the bytes of a last short block, padded with NULs
+        if (valid < 64)
+            std::memcpy(last, p + block, size_t(valid));
+        const textlines::Classes classes(valid < 64 ? last : p + block);
+        // Each run of blanks holding a line end carries into the byte past
+        // it, which starts a line.
+        uint64_t sum = 0;
+        startPending = __builtin_add_overflow(classes.blanks, classes.ends | uint64_t(startPending), &sum);
+        uint64_t starts = sum & ~classes.blanks;
+        if (valid < 64)
+            starts &= (uint64_t(1) << valid) - 1;
+        uint64_t among = classes.Among(firsts);
+        uint64_t wanted = starts & among;
+        while (wanted != 0) {
+            const int bit = __builtin_ctzll(wanted);
+            const qsizetype at = block + bit;
+            const uint64_t after = ~((uint64_t(2) << bit) - 1); // the bits past this one
+            qsizetype end = n;
+            if (const uint64_t ends = classes.ends & after; ends != 0) {
+                end = block + __builtin_ctzll(ends);
+            } else {
+                for (end = block + 64; end < n && p[end] != '\n' && p[end] != '\r';)
+                    ++end;
+                end = std::min(end, n);
+            }
+            const LineFirsts next = line(QByteArrayView(p + at, end - at));
+            if (!(next == firsts)) {
+                firsts = next;
+                among = classes.Among(firsts);
+            }
+            wanted = starts & among & after;
+        }
+    }
 }
 
 // Splits a file's bytes into its lines as ReadTextLines does.

@@ -4,6 +4,7 @@
 
 #include "editing/ThumbStripLayout.h"
 #include "support/ProgramData.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,41 @@ TEST(AlbumInfoReader, SampleAlbumsShipWithTheirThumbnails)
     }
 }
 
+// The photos' tags are known in any case and with blanks around them, and
+// only as whole lines; a key between the photos' blocks belongs to none.
+TEST(AlbumInfoReader, PhotoTagsAsWrittenAndAsEditedByHand)
+{
+    struct Case {
+        const char* name;
+        const char* photos; // the lines inside <photos>
+        int32_t count, shown;
+        QList<int32_t> thumbnails;
+    };
+    const Case cases[] = {
+        {"as written", " <Photo>\r\n  ThumbNailIndex=2\r\n </Photo>\r\n", 1, 1, {1}},
+        {"blanks behind the tags",
+         "<photo> \t\nthumbnailindex=2\n</photo>\v\n<photo>  \n</photo>\n",
+         2,
+         2,
+         {1}},
+        {"upper case", "<PHOTO>\nHIDEINSHOW=1\n</PHOTO>\n<PhOtO>\n</pHoTo>\n", 2, 1, {}},
+        {"no whole tag", "<photo >\n<photox>\n<photo\n< photo>\n<photo>x\n", 0, 0, {}},
+        {"a key between the blocks",
+         "<photo>\n</photo>\nhideinshow=1\nthumbnailindex=2\n<photo>\nthumbnailindex=3\n</photo>\n",
+         2,
+         2,
+         {2}},
+        {"a block closed twice", "<photo>\n</photo>\n</photo>\nhideinshow=1\n<photo>\n</photo>\n", 2, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto info = ReadAlbumInfo(QByteArray("<photos>\n") + c.photos + "</photos>\n", Strip);
+        EXPECT_EQ(info.photos, c.count);
+        EXPECT_EQ(info.shown, c.shown);
+        EXPECT_EQ(info.thumbnails, c.thumbnails);
+    }
+}
+
 TEST(AlbumInfoReader, LinesAsEveryTextFileIsRead)
 {
     // A byte-order mark, lone CRs and CR LFs, a line that is no UTF-8 (taken as
@@ -97,7 +133,7 @@ TEST(AlbumInfoReader, AFileReadInPiecesGivesTheFactsOfItsBytes)
         text += " </Photo>\r\n";
     }
     text += "</Photos>\r\n";
-    const QString path = QDir::tempPath() + QStringLiteral("/Lang & Breit.kvb");
+    const QString path = testsupport::HomeDir() + QStringLiteral("/Lang & Breit.kvb");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);

@@ -137,6 +137,79 @@ TEST(TextFile, LineEndsAreFoundWhereverTheyFall)
     }
 }
 
+// The lines a walk asks for by their first byte past blanks are the lines a
+// line by line reading finds, wherever the sixty-four bytes the walk takes at
+// a time end: a run of blanks or a CR LF astride a block's end, a line longer
+// than a block, a short last block, VT and FF as blanks but NUL not, a leading
+// byte-order mark, letters in either case, bytes from 0x80 on; and what the
+// walk asks for changes with each line it hands on, inside a block too.
+TEST(TextFile, LinesAskedForByTheirFirstByteAreTheLinesThatStartSo)
+{
+    const sys::LineFirsts tags("<", true), keys("<Ht", false);
+    // What the reader asks for next: keys behind a line holding '!'.
+    const auto next = [&](QByteArrayView line) { return line.contains('!') ? keys : tags; };
+    const auto reference = [&](const QByteArray& text) {
+        QList<QByteArray> lines;
+        sys::LineFirsts firsts = tags;
+        sys::ForEachTextLine(text, [&](QByteArrayView line) {
+            qsizetype at = 0;
+            while (at < line.size() && sys::IsLineBlank(line[at]))
+                ++at;
+            if (at == line.size())
+                return;
+            const char first = line[at];
+            bool asked = firsts.High() && uint8_t(first) >= 0x80;
+            for (int c = 0; c < firsts.Count(); ++c)
+                asked |= (first >= 'A' && first <= 'Z' ? char(first | 0x20) : first) == firsts.At(c);
+            if (asked) {
+                lines.append(line.sliced(at).toByteArray());
+                firsts = next(line.sliced(at));
+            }
+        });
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"blanks only", " \t\r\n\v\f  \n"},
+        {"no line end", "  <a"},
+        {"a byte-order mark, blanks, a tag", "\xEF\xBB\xBF \t<header>\r\n"},
+        {"blanks astride a block's end", "x\n" + QByteArray(70, ' ') + "<a\n<b"},
+        {"CR LF astride a block's end", QByteArray(63, 'x') + "\r\n<a\r\n"},
+        {"a line end as a block's last byte", QByteArray(63, 'x') + "\n<a"},
+        {"a line longer than a block", "<" + QByteArray(200, 'l') + "\n<b\n"},
+        {"NUL is no blank", "\n\0<a\n\v\f<b\n"},
+        {"letters in either case, high bytes", "!\nhallo\nHALLO\ntag\n\xC2\xA0x\nzz\n<\n"},
+        {"what is asked for changes inside a block", "<a!\nh1\nt2\n<b\nh3\n<c!\nT4\n"},
+        {"exactly two blocks", QByteArray(60, 'x') + "\n <a" + QByteArray(60, 'y') + "\n <b\n"},
+    };
+    // And texts of every such byte in random order (the same each run).
+    const char alphabet[] = {' ', '\t', '\r', '\n', '\v', '<', 'h', 'H', 't', 'x', '!', '\0', '\x80', '\xE4'};
+    uint32_t seed = 12345;
+    std::vector<QByteArray> random(300);
+    for (QByteArray& text : random) {
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 16) % 400;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        cases.push_back({"random", text});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + (": " + c.bytes.toHex(' ')).toStdString());
+        QList<QByteArray> lines;
+        sys::ForEachTextLineStartingWith(c.bytes, tags, [&](QByteArrayView line) {
+            lines.append(line.toByteArray());
+            return next(line);
+        });
+        EXPECT_EQ(lines, reference(c.bytes));
+    }
+}
+
 // A file read a piece at a time gives the lines of the file read whole,
 // wherever its pieces end: a CR LF astride the end of a piece, lines of lone
 // CRs, a line longer than a piece, a byte-order mark at the start and one
