@@ -126,6 +126,12 @@ void BM_ThumbnailStrip(benchmark::State& state)
     WriteAlbum(
         wide, 100, [](int32_t i) { return 100 * i; }, photo);
     QFile::copy(shelf + QStringLiteral("/Zehntausend.ktb"), shelf + QStringLiteral("/Weit.ktb"));
+    // Two short albums ahead of them on the shelf: the cards of the albums
+    // compared then slide out whole, none partly beyond the shelf's left edge.
+    for (const char* name : {"Anfang", "Ausflug"})
+        WriteAlbum(
+            shelf + QLatin1Char('/') + QLatin1StringView(name) + QStringLiteral(".kvb"), 1,
+            [](int32_t i) { return i; }, photo);
     const QSize wideStrip = modThumbnails::StripSize(10000);
     const double stripMB = 4.0 * wideStrip.width() * wideStrip.height() / (1024.0 * 1024.0);
 
