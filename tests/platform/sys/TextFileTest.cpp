@@ -181,7 +181,7 @@ TEST(TextFile, LinesAskedForByTheirFirstByteAreTheLinesThatStartSo)
         {"CR LF astride a block's end", QByteArray(63, 'x') + "\r\n<a\r\n"},
         {"a line end as a block's last byte", QByteArray(63, 'x') + "\n<a"},
         {"a line longer than a block", "<" + QByteArray(200, 'l') + "\n<b\n"},
-        {"NUL is no blank", "\n\0<a\n\v\f<b\n"},
+        {"NUL is no blank", QByteArray("\n\0<a\n\v\f<b\n", 10)},
         {"letters in either case, high bytes", "!\nhallo\nHALLO\ntag\n\xC2\xA0x\nzz\n<\n"},
         {"what is asked for changes inside a block", "<a!\nh1\nt2\n<b\nh3\n<c!\nT4\n"},
         {"exactly two blocks", QByteArray(60, 'x') + "\n <a" + QByteArray(60, 'y') + "\n <b\n"},
