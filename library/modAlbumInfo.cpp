@@ -104,20 +104,16 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
         state = Photo;
     };
     QString decoded;
-    // A line that may matter, from its first character past blanks on.
-    const auto look = [&](QByteArrayView rest) {
-        qsizetype end = rest.size();
+    // A line that may matter, from its first character past blanks to its
+    // last before blanks.
+    const auto look = [&](QByteArrayView bare) {
         // A line of plain ASCII is looked at as it is and made a text only
         // for its key; anything else is decoded as every text line is.
-        const bool plain = std::all_of(rest.begin(), rest.end(), [](char c) { return uint8_t(c) < 0x80; });
+        const bool plain = std::all_of(bare.begin(), bare.end(), [](char c) { return uint8_t(c) < 0x80; });
         bool made = !plain;
-        if (plain) {
-            while (sys::IsLineBlank(rest[end - 1]))
-                --end;
-        } else {
-            decoded = sys::DecodeTextLine(rest.toByteArray());
-        }
-        const QLatin1StringView ascii = plain ? QLatin1StringView(rest.first(end)) : QLatin1StringView();
+        if (!plain)
+            decoded = sys::DecodeTextLine(bare.toByteArray());
+        const QLatin1StringView ascii = plain ? QLatin1StringView(bare) : QLatin1StringView();
         const auto line = [&] {
             if (!made) {
                 decoded = ascii;
@@ -177,17 +173,17 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
     };
     walk([&](QByteArrayView piece) {
         sys::ForEachTextLineStartingWith(piece, firsts(), [&](QByteArrayView rest) {
-            // The photos' own tags, most of the lines looked at in a long
-            // album, known by their bytes as the product writes them.
             QByteArrayView bare = rest;
             while (sys::IsLineBlank(bare.back()))
                 bare.chop(1);
+            // The photos' own tags, most of the lines looked at in a long
+            // album, known by their bytes as the product writes them.
             if (state == Photos && PhotoTag.Is(bare))
                 openPhoto();
             else if (state == Photo && PhotoEndTag.Is(bare))
                 state = Photos;
             else
-                look(rest);
+                look(bare);
             return firsts();
         });
     });
