@@ -24,9 +24,6 @@
 #include <vector>
 
 // The library's settings, read at start-up and written at the end under "Library".
-namespace gdi {
-class PictureParts;
-} // namespace gdi
 namespace modAlbumInfo {
 struct AlbumInfo;
 } // namespace modAlbumInfo
@@ -227,12 +224,13 @@ public:
     void OpenAlbumFromBook(int32_t Book);
     void DeleteAlbum(int32_t AlbumIndex);
     // The album info card (library/LibraryPageAlbumInfo.cpp). The album
-    // file is read on a worker: the card slides out once it is read.
+    // file and the strip's cells are read on a worker: the card slides out
+    // once they are read.
     void ShowAlbumInfo(int32_t& BookIndex, bool Delayed);
     // Draws the card of book BookIndex from what was read and slides it out.
-    void SlideOutAlbumInfo(int32_t BookIndex, gdi::PictureParts& strip, bool opened,
-                           const modAlbumInfo::AlbumInfo& info);
-    // Whether the card's album file is being read.
+    void SlideOutAlbumInfo(int32_t BookIndex, bool opened, const modAlbumInfo::AlbumInfo& info,
+                           const std::vector<std::shared_ptr<gdi::Picture>>& thumbnails);
+    // Whether the card's album file or strip is being read.
     bool InfoCardComing() const { return AlbumInfoReading != nullptr; }
     void RenameAlbum(int32_t AlbumIndex);
 

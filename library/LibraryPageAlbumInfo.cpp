@@ -13,6 +13,7 @@
 #include "platform/sys/Clock.h"
 
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -51,32 +52,51 @@ void LibraryPage::ShowAlbumInfo(int32_t& BookIndex, bool Delayed)
     if (BookIndex < 1 || BookIndex > Regal_AlbumPaths.size() || size_t(BookIndex) > Regal_AlbumAni.size() ||
         Regal_AlbumPaths[BookIndex - 1].isEmpty())
         return;
-    // The album file may be megabytes long: it is read on a worker, and the
-    // card made when it has been read (unless hidden meanwhile).
-    const QString file = Regal_AlbumPaths[BookIndex - 1];
-    // Only the cells the card shows are read of the strip.
-    auto strip = std::make_shared<gdi::PictureParts>();
-    strip->Open(Host.Document().GetThumbStripFile(file));
+    // The album file may be megabytes long and the strip a picture that is
+    // decoded whole: both are read on a worker, and the card made when they
+    // have been read (unless hidden meanwhile).
     struct Read {
         bool opened = false;
         modAlbumInfo::AlbumInfo info;
+        std::vector<std::shared_ptr<gdi::Picture>> thumbnails; // null where a cell could not be read
     };
+    const QString file = Regal_AlbumPaths[BookIndex - 1];
+    const QString stripFile = Host.Document().GetThumbStripFile(file);
     auto read = std::make_shared<Read>();
     AlbumInfoReading = std::make_shared<int>(0);
     const int32_t book = BookIndex;
     sys::RunInBackground(
-        [file, size = strip->Size(), read] {
-            read->opened = modAlbumInfo::ReadAlbumInfoFile(file, size, &read->info);
+        [file, stripFile, read] {
+            gdi::PictureParts strip;
+            strip.Open(stripFile);
+            // Only the cells the card shows are read of the strip, beside the
+            // rest of a long album's file once the first photos named them.
+            std::promise<QList<int32_t>> cells;
+            std::future<QList<int32_t>> known = cells.get_future();
+            sys::RunInParallel(2, [&](int32_t part) {
+                if (part == 0) {
+                    read->opened = modAlbumInfo::ReadAlbumInfoFile(
+                        file, strip.Size(), &read->info,
+                        [&](const QList<int32_t>& thumbnails) { cells.set_value(thumbnails); });
+                    return;
+                }
+                for (const int32_t cell : known.get()) {
+                    int32_t x = 0, y = 0;
+                    modThumbnails::CellPos(cell + 1, x, y);
+                    const int32_t size = modThumbnails::CellSize;
+                    read->thumbnails.push_back(strip.Part(gdi::RECT{x, y, x + size, y + size}));
+                }
+            });
         },
         AlbumInfoReading,
-        [this, book, strip, read] {
+        [this, book, read] {
             AlbumInfoReading.reset();
-            SlideOutAlbumInfo(book, *strip, read->opened, read->info);
+            SlideOutAlbumInfo(book, read->opened, read->info, read->thumbnails);
         });
 }
 
-void LibraryPage::SlideOutAlbumInfo(int32_t BookIndex, gdi::PictureParts& strip, bool opened,
-                                    const modAlbumInfo::AlbumInfo& info)
+void LibraryPage::SlideOutAlbumInfo(int32_t BookIndex, bool opened, const modAlbumInfo::AlbumInfo& info,
+                                    const std::vector<std::shared_ptr<gdi::Picture>>& thumbnails)
 {
     if (BookIndex < 1 || BookIndex > Regal_AlbumPaths.size() || size_t(BookIndex) > Regal_AlbumAni.size())
         return;
@@ -96,11 +116,8 @@ void LibraryPage::SlideOutAlbumInfo(int32_t BookIndex, gdi::PictureParts& strip,
     const gdi::HDC dc = picAlbumInfo.hDC();
     if (opened && dc) {
         gdi::SetStretchBltMode(dc, gdi::HALFTONE);
-        for (qsizetype k = 0; k < info.thumbnails.size(); ++k) {
-            int32_t x = 0, y = 0;
-            modThumbnails::CellPos(info.thumbnails[k] + 1, x, y);
-            const int32_t size = modThumbnails::CellSize;
-            if (const std::shared_ptr<gdi::Picture> cell = strip.Part(gdi::RECT{x, y, x + size, y + size}))
+        for (size_t k = 0; k < thumbnails.size(); ++k) {
+            if (const std::shared_ptr<gdi::Picture>& cell = thumbnails[k])
                 picAlbumInfo.PaintPicture(*cell, float(7 + 39 * (k % 3)), float(100 + 39 * (k / 3)), 35, 35);
         }
         // Texts.

@@ -76,9 +76,10 @@ constexpr Tag HeaderTag("<header>"), HeaderEndTag("</header>"), PhotosTag("<phot
     PhotosEndTag("</photos>"), PhotoTag("<photo>"), PhotoEndTag("</photo>");
 
 // The card's facts of a file's bytes, which `walk` hands in pieces of whole
-// lines to the function it is given.
+// lines to the function it is given; thumbnailsKnown as ReadAlbumInfoFile's.
 template <typename Walk>
-AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
+AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk,
+                        const std::function<void(const QList<int32_t>&)>& thumbnailsKnown = {})
 {
     AlbumInfo info;
     enum { Outside, Header, Photos, Photo } state = Outside;
@@ -166,6 +167,8 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
                     const int32_t cell = StripCell(value, strip);
                     if (cell >= 0)
                         info.thumbnails.append(cell);
+                    if (info.thumbnails.size() == MaxThumbnails && thumbnailsKnown)
+                        thumbnailsKnown(info.thumbnails);
                 }
             }
             break;
@@ -187,6 +190,8 @@ AlbumInfo WalkAlbumInfo(QSize strip, Walk&& walk)
             return firsts();
         });
     });
+    if (info.thumbnails.size() < MaxThumbnails && thumbnailsKnown)
+        thumbnailsKnown(info.thumbnails);
     return info;
 }
 
@@ -197,10 +202,12 @@ AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip)
     return WalkAlbumInfo(strip, [&](const auto& piece) { piece(file); });
 }
 
-bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info)
+bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info,
+                       const std::function<void(const QList<int32_t>& thumbnails)>& thumbnailsKnown)
 {
     bool read = false;
-    *info = WalkAlbumInfo(strip, [&](const auto& piece) { read = sys::ReadTextFileInPieces(path, piece); });
+    *info = WalkAlbumInfo(
+        strip, [&](const auto& piece) { read = sys::ReadTextFileInPieces(path, piece); }, thumbnailsKnown);
     return read;
 }
 

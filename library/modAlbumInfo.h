@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace modAlbumInfo {
 
@@ -23,7 +24,11 @@ struct AlbumInfo {
 AlbumInfo ReadAlbumInfo(QByteArrayView file, QSize strip);
 // The same of the album file at path, read a piece at a time; false when the
 // file cannot be read (info then holds what was read before the failure).
-bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info);
+// thumbnailsKnown, when given, is called once with the thumbnails' cells as
+// soon as no line further on can change them, ahead of the rest of a long
+// file, so that their pictures can be read meanwhile.
+bool ReadAlbumInfoFile(const QString& path, QSize strip, AlbumInfo* info,
+                       const std::function<void(const QList<int32_t>& thumbnails)>& thumbnailsKnown = {});
 
 // "5 Photos (3 in Präsentation)", "1 Photo", "0 Photos".
 QString CountText(int32_t photos, int32_t shown);

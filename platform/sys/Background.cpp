@@ -36,15 +36,18 @@ void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std:
 void RunInParallel(int32_t parts, const std::function<void(int32_t part)>& work)
 {
     std::vector<std::thread> workers;
+    std::vector<int32_t> left; // no thread to be had: done here
     for (int32_t part = 1; part < parts; ++part) {
         try {
             workers.emplace_back(work, part);
         } catch (const std::system_error&) {
-            work(part); // no thread to be had: done here
+            left.push_back(part);
         }
     }
     if (parts > 0)
         work(0);
+    for (const int32_t part : left)
+        work(part);
     for (std::thread& worker : workers)
         worker.join();
 }

@@ -15,9 +15,11 @@ namespace sys {
 // any more. Work that hangs keeps only its own thread.
 void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std::function<void()> done);
 
-// Runs work(0) to work(parts - 1) side by side, one on the calling thread
+// Runs work(0) to work(parts - 1) side by side, part 0 on the calling thread
 // and each other part on a worker thread of its own, and returns when all
-// are done. For large work split into parts that touch separate memory.
+// are done. For large work split into parts that touch separate memory. A
+// part that gets no thread runs on the calling thread after part 0, so
+// another part may wait for what part 0 gives it.
 void RunInParallel(int32_t parts, const std::function<void(int32_t part)>& work);
 
 // How many parts work that the processor's cores share is worth splitting

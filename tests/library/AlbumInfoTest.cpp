@@ -150,6 +150,49 @@ TEST(AlbumInfoReader, AFileReadInPiecesGivesTheFactsOfItsBytes)
     EXPECT_FALSE(modAlbumInfo::ReadAlbumInfoFile(path, Strip, &read));
 }
 
+// The thumbnails' cells are handed on once, when no line further on changes
+// them: after the twelfth of a long album, at the end of a short one, and
+// (none) for a file that cannot be read, so that nobody waits for them in vain.
+TEST(AlbumInfoReader, TheThumbnailsAreHandedOnOnceWhenKnown)
+{
+    QByteArray longAlbum = "<photos>\n";
+    for (int i = 1; i <= 3000; ++i)
+        longAlbum += "<photo>\nthumbnailindex=" + QByteArray::number(i % 20 + 1) + "\n</photo>\n";
+    longAlbum += "</photos>\n";
+    struct Case {
+        const char* name;
+        QByteArray text; // empty: no file
+        QList<int32_t> cells;
+    };
+    const QList<Case> cases{
+        {"long", longAlbum, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"short, one photo hidden",
+         "<photos>\n<photo>\nthumbnailindex=4\n</photo>\n<photo>\nhideinshow=1\nthumbnailindex=2\n</photo>\n"
+         "<photo>\nthumbnailindex=7\n</photo>\n</photos>\n",
+         {3, 6}},
+        {"no photos", "<header>\ncaption=Leer\n</header>\n", {}},
+        {"missing", QByteArray(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testsupport::HomeDir() + QStringLiteral("/Album.kvb");
+        QFile::remove(path);
+        if (!c.text.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+        }
+        QList<QList<int32_t>> handed;
+        modAlbumInfo::AlbumInfo read;
+        EXPECT_EQ(modAlbumInfo::ReadAlbumInfoFile(path, Strip, &read,
+                                                  [&](const QList<int32_t>& cells) { handed.append(cells); }),
+                  !c.text.isEmpty());
+        ASSERT_EQ(handed.size(), 1);
+        EXPECT_EQ(handed[0], c.cells);
+        EXPECT_EQ(read.thumbnails, c.cells);
+    }
+}
+
 TEST(AlbumInfoReader, CountLine)
 {
     EXPECT_EQ(modAlbumInfo::CountText(1, 1), QStringLiteral("1 Photo"));

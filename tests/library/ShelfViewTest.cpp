@@ -7,6 +7,7 @@
 #include "editing/frmRenameAlbum.h"
 #include "library/LibraryPage.h"
 #include "photoedit/frmNotFound.h"
+#include "platform/gdi/Picture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/Trash.h"
@@ -21,6 +22,7 @@
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
+#include "support/WindowBlock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1620,6 +1623,49 @@ TEST_F(ShelfView, ABookWithAHugeCaptionShowsItsInfoCardAtOnce)
         for (int x = 7; x < 120; ++x)
             dark += qGray(card.pixel(x, y)) < 100;
     EXPECT_GT(dark, 200);
+    Hover(BookPoint(book).x(), 340);
+}
+
+TEST_F(ShelfView, AStripThatIsATallPngIsDecodedAsideForTheInfoCard)
+{
+    Shelf(0, {"Anfang"});
+    // A hand-made album whose strip of 2,000 cells is a PNG (900 x 18,000
+    // pixels), decoded whole to read its cells: its first photo names cell 1, red.
+    QFile album(Album("Handarbeit.kvb"));
+    ASSERT_TRUE(album.open(QIODevice::WriteOnly));
+    album.write("<header>\ncaption=Handarbeit\n</header>\n<photos>\n<photo>\nthumbnailindex=1\n</photo>\n"
+                "</photos>\n");
+    album.close();
+    QImage strip(900, 18000, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 90; ++x)
+            strip.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(strip.save(Album("Handarbeit.ktb"), "PNG"));
+    strip = QImage();
+    // The decoding itself, timed on this machine as it is now: the best of
+    // three, the file and the decoder warm.
+    double decode = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer decoding;
+        decoding.start();
+        ASSERT_TRUE(gdi::LoadArtwork(Album("Handarbeit.ktb")));
+        decode = std::min(decode, double(decoding.nsecsElapsed()) * 1e-9);
+    }
+    F().EditMode = true;
+    Show(640, 700);
+    const int book = F().Library().AlbumNames().indexOf(QStringLiteral("Handarbeit")) + 1;
+    ASSERT_GE(book, 1);
+    Hover(BookPoint(book).x(), BookPoint(book).y());
+    const double block = testsupport::LongestBlock([&] {
+        sys::VirtualClock clock;
+        F().Library().InfoCardTimer().OnTimer(); // 1.5 s later
+        testsupport::RunUntil([&] { return !F().Library().InfoCardComing(); });
+    });
+    // It was decoded on the window's thread: the window stood still as long.
+    EXPECT_LT(block, decode / 2) << "window blocked " << block << " s, decoding takes " << decode << " s";
+    ASSERT_TRUE(F().Library().AlbumInfoCard().Visible());
+    EXPECT_EQ(F().Library().AlbumInfoCard().Surface().pixel(7 + 17, 100 + 17) | 0xFF000000u, qRgb(255, 0, 0));
     Hover(BookPoint(book).x(), 340);
 }
 
