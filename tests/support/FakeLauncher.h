@@ -20,9 +20,11 @@ public:
     {
         QFile script(Program());
         if (script.open(QIODevice::WriteOnly)) {
-            // The record is written beside and renamed, so a reader never
-            // sees half of it; a held launcher gives up after 15 s by itself.
-            QByteArray text = "#!/bin/sh\necho $$ > \"$0.pid\"\n"
+            // Its process number and the record are written beside and
+            // renamed, so a reader never sees half of them (an empty number
+            // would read as ended); a held launcher gives up after 15 s by
+            // itself.
+            QByteArray text = "#!/bin/sh\necho $$ > \"$0.pid.tmp\"\nmv \"$0.pid.tmp\" \"$0.pid\"\n"
                               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
                               "mv \"$0.tmp\" \"$0.args\"\n";
             if (held)
