@@ -39,7 +39,7 @@ constexpr int32_t LabelWidth = BubbleW - 24 - 30;
 constexpr int32_t LabelGap = 6;
 constexpr int32_t BottomMargin = 30;
 
-// Every bubble made; closed ones are freed when the next one is made.
+// Every bubble made; closed ones are let go of when the next one is made.
 std::vector<std::unique_ptr<frmBubble>>& Bubbles()
 {
     static auto* bubbles = new std::vector<std::unique_ptr<frmBubble>>;
@@ -101,8 +101,19 @@ frmBubble::~frmBubble() = default;
 frmBubble& frmBubble::Create()
 {
     auto& bubbles = Bubbles();
-    std::erase_if(bubbles,
-                  [](const std::unique_ptr<frmBubble>& b) { return b->WasUnloaded() && b->busy_ == 0; });
+    // A bubble that came up and closed before the window system's hand-over
+    // of the focus to it was handled is still held by that hand-over, where
+    // the next window's activation makes bubbles of its own.
+    std::vector<std::unique_ptr<forms::Form>> closed;
+    for (auto it = bubbles.begin(); it != bubbles.end();) {
+        if ((*it)->WasUnloaded() && (*it)->busy_ == 0) {
+            closed.push_back(std::move(*it));
+            it = bubbles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    forms::DestroyAfterTheEventsAtHand(std::move(closed));
     bubbles.push_back(std::make_unique<frmBubble>());
     return *bubbles.back();
 }

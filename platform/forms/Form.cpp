@@ -615,6 +615,20 @@ QList<Form*> LoadedForms()
     return LoadedList();
 }
 
+void DestroyAfterTheEventsAtHand(std::vector<std::unique_ptr<Form>> forms)
+{
+    if (forms.empty())
+        return;
+    // Qt deletes it only once the events being handled at its hand-over,
+    // including those that handle the events that led here, are over.
+    struct Holder : QObject {
+        std::vector<std::unique_ptr<Form>> forms;
+    };
+    auto* holder = new Holder;
+    holder->forms = std::move(forms);
+    holder->deleteLater();
+}
+
 Form::Form()
 {
     window_ = new FormWindow(this);

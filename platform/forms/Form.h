@@ -262,6 +262,11 @@ public:
 // The loaded forms, in the order they were loaded.
 QList<Form*> LoadedForms();
 
+// Destroys the forms once Qt has handled every event it was handling when
+// they were handed here: a closed window that the window system is still
+// handing the focus further up the stack is not pulled from under it.
+void DestroyAfterTheEventsAtHand(std::vector<std::unique_ptr<Form>> forms);
+
 namespace detail {
 Form* FindInstance(std::type_index type);
 void AddInstance(std::type_index type, std::unique_ptr<Form> form);

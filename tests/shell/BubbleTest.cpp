@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -573,6 +574,41 @@ TEST_F(BubbleTestBase, TheShelfManagementsBubblesGoWithIt)
             }
         }
     }
+    modKorvi::CfgLibraryPath.clear();
+}
+
+// A bubble closed as soon as it came up, before the window system's hand-
+// over of the focus to it was handled, is still held by Qt while that
+// hand-over is handled; "Regale verwalten", a tool window that counts as
+// active beside it, makes its own bubbles meanwhile. The closed bubble is
+// freed once the events being handled are over, not from within them (which
+// crashed).
+TEST_F(BubbleTestBase, ABubbleClosedIsFreedOnlyOnceTheEventsBeingHandledAreOver)
+{
+    modKorvi::CfgLibraryPath = testsupport::HomeDir() + QStringLiteral("/Alben");
+    ASSERT_TRUE(QDir().mkpath(modKorvi::CfgLibraryPath));
+    host_ = std::make_unique<forms::Form>();
+    host_->Move(100, 50, 800, 600);
+    host_->Show();
+    forms::DoEvents();
+    frmBubble& b = frmBubble::Create();
+    b.Init(host_.get(), 1, 400, 300, QStringLiteral("Titel"), QStringLiteral("Text"), 0);
+    const QPointer<QWidget> window = b.Widget();
+    shelltest::UnloadHelpBubbles();
+    // Whether "Regale verwalten" is handling an event when the closed
+    // bubble's window goes.
+    frmEditShelves& shelves = forms::Instance<frmEditShelves>();
+    std::optional<bool> freedWithinAnEvent;
+    QObject::connect(window, &QObject::destroyed, [&] { freedWithinAnEvent = shelves.busy_ > 0; });
+    const int32_t made = frmBubble::MadeCount();
+    shelves.Show();
+    forms::DoEvents();
+    EXPECT_GT(frmBubble::MadeCount(), made) << "no bubble was made as the window became active";
+    for (int turn = 0; turn < 3; ++turn)
+        forms::DoEvents();
+    ASSERT_TRUE(freedWithinAnEvent.has_value()) << "the closed bubble is never freed";
+    EXPECT_FALSE(*freedWithinAnEvent) << "freed from under the events being handled";
+    forms::Unload<frmEditShelves>();
     modKorvi::CfgLibraryPath.clear();
 }
 
