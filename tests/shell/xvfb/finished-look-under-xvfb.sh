@@ -152,6 +152,11 @@ same font font-wheel $(($1 + 14)) $(($2 + 192)) 436 66 || fail "the wheel change
 key Escape
 wait_gone Titelschriftart || fail "the title font dialog stays"
 
+# The windows that come and go on the screen, watched from here on for the
+# photo's info box below (a window that lives only while it fades in).
+stdbuf -oL xev -root -event substructure >"$WORK/root-windows" 2>/dev/null &
+root_windows=$!
+
 # Three photos cut at once: the panel keeps its picture for several photos.
 click 208 149                                   # Photos
 settle
@@ -179,20 +184,36 @@ same several several-cut 930 215 70 70 || fail "the panel's picture for several 
 # The pointer rests on a photo: its info box fades in over the screen from a
 # window no window manager handles; no look at the windows meanwhile finds
 # one titled with the program file's name.
-# Looked at until the box has faded in and its window is gone again.
+# Looked at until the box's window, 120-199 pixels wide and 50 high, has
+# been shown and is gone again, as the screen's events tell: however busy
+# the machine, a box that comes and goes between two looks is seen.
+info_box() { # "": not shown yet; shown; gone
+    awk 'match($0, /window 0x[0-9a-f]+, \(-?[0-9]+,-?[0-9]+\), width [0-9]+, height [0-9]+/) {
+             split(substr($0, RSTART, RLENGTH), f, /[ ,]+/)
+             size[f[2]] = f[6] "x" f[8]
+         }
+         /^(MapNotify|UnmapNotify|DestroyNotify) event/ { event = $1; next }
+         event != "" && match($0, /window 0x[0-9a-f]+/) {
+             id = substr($0, RSTART + 7, RLENGTH - 7)
+             if (event == "MapNotify" && size[id] ~ /^1[2-9][0-9]x50$/) box[id] = "shown"
+             else if (event != "MapNotify" && box[id] == "shown") box[id] = "gone"
+             event = ""
+         }
+         END { for (id in box) { state = box[id]; if (state == "gone") break } print state }' \
+        "$WORK/root-windows"
+}
 "$xin" move $(cell 2)
 box=
 end=$((SECONDS + 10 * screen_patience))
 while [ $SECONDS -lt $end ]; do
     program_titled_windows
     [ -z "$program_titled" ] || fail "a window is titled with its program file's name (a photo's info box): $program_titled"
-    if LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -q '"korvo": .* 1[2-9][0-9]x50+'; then
-        box=1
-    elif [ -n "$box" ]; then
-        break
-    fi
+    box=$(info_box)
+    [ "$box" = gone ] && break
     sleep 0.05
 done
+kill $root_windows 2>/dev/null
+wait $root_windows 2>/dev/null
 [ -n "$box" ] || fail "no info box faded in over a photo the pointer rests on"
 
 # One photo in cut mode: the frame over the whole fitted photo, its arrows whole.
