@@ -4,6 +4,7 @@
 #include "platform/gdi/BlendRows.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/gdi/StretchedRows.h"
+#include "platform/gdi/WideLoops.h"
 
 #include <cstring>
 #include <vector>
@@ -72,7 +73,8 @@ private:
 
 // Combines one row: dst[i] = rop(pattern, src[i], dst[i]) for n pixels.
 // src may be null when the operation does not read it.
-void RopRow(uint8_t index, uint32_t* dst, const uint32_t* src, int n, const BrushSampler& brush, int x, int y)
+GDI_WIDE_LOOP void RopRow(uint8_t index, uint32_t* dst, const uint32_t* src, int n, const BrushSampler& brush,
+                          int x, int y)
 {
     switch (index) {
     case 0xCC:
@@ -303,13 +305,23 @@ bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
         !Visible(destY + coverY, coverH, bounds.top(), int64_t(bounds.bottom()) + 1, offsetY, countY))
         return true;
     const int64_t firstX = coverX + offsetX, firstY = coverY + offsetY;
-    const QImage picture =
-        StretchWindow(source, across, down, firstX, firstY, countX, countY, d->stretchMode == HALFTONE);
+    const bool smooth = d->stretchMode == HALFTONE;
+    // A plain copy onto a surface of its own, drawable in one rectangle (the
+    // window is that rectangle), is stretched straight onto the surface.
+    QImage& target = d->Surface();
+    const uint8_t index = uint8_t(rop >> 16);
+    if (index == 0xCC && source.constBits() != target.constBits() &&
+        (!d->hasClip || d->clip.rectCount() == 1)) {
+        const int left = int(destX + firstX), top = int(destY + firstY);
+        uchar* const bits = target.bits() + top * target.bytesPerLine() + size_t(left) * sizeof(uint32_t);
+        return StretchWindowInto(source, across, down, firstX, firstY, countX, countY, smooth, bits,
+                                 target.bytesPerLine());
+    }
+    const QImage picture = StretchWindow(source, across, down, firstX, firstY, countX, countY, smooth);
     if (picture.isNull())
         return false;
     // The stretched window takes the place of the source in a plain blit.
-    return Blit(*d, int(destX + firstX), int(destY + firstY), countX, countY, &picture, 0, 0,
-                uint8_t(rop >> 16));
+    return Blit(*d, int(destX + firstX), int(destY + firstY), countX, countY, &picture, 0, 0, index);
 }
 
 // ---------------------------------------------------------------- AlphaBlend

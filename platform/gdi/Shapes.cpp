@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiInternal.h"
 
 #include "platform/gdi/BlendRows.h"
+#include "platform/gdi/WideLoops.h"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,12 @@ template <typename Src, typename Op> inline void RunOp(uint32_t* d, int n, const
 {
     for (int i = 0; i < n; ++i)
         d[i] = op(src(i), d[i]) | kOpaque;
+}
+
+// One row painted in one colour, the commonest draw of all.
+GDI_WIDE_LOOP void FillRow(uint32_t* d, int n, uint32_t colour)
+{
+    std::fill_n(d, n, colour | kOpaque);
 }
 
 template <typename Src> void Combine(int rop, uint32_t* d, int n, const Src& src)
@@ -193,6 +200,8 @@ private:
         }
         default: {
             const uint32_t c = paint.color;
+            if (rop_ == R2_COPYPEN)
+                return FillRow(d, n, c);
             Combine(rop_, d, n, [c](int) { return c; });
             return;
         }

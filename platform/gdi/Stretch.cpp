@@ -5,8 +5,10 @@
 #include <atomic>
 
 #include "platform/gdi/BlendRows.h"
+#include "platform/gdi/WideLoops.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace gdi {
@@ -144,8 +146,9 @@ QImage StretchWhole(const QImage& source, QSize size)
                          true);
 }
 
-QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAxis& y, int64_t firstX,
-                     int64_t firstY, int32_t countX, int32_t countY, bool smooth)
+GDI_WIDE_LOOP bool StretchWindowInto(const QImage& source, const StretchAxis& x, const StretchAxis& y,
+                                     int64_t firstX, int64_t firstY, int32_t countX, int32_t countY,
+                                     bool smooth, uchar* to, qsizetype toStride)
 {
     if (const StretchWatcher w = watcher.load(); w && smooth)
         w(source.size(), QSize(countX, countY));
@@ -155,12 +158,9 @@ QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAx
     const int32_t hiY = int32_t(std::min<int64_t>(y.start + y.length, source.height()));
     if (countX <= 0 || countY <= 0 || hiX <= loX || hiY <= loY || x.length <= 0 || y.length <= 0 ||
         x.to <= 0 || y.to <= 0)
-        return QImage();
+        return false;
     const Taps across = MakeTaps(x, firstX, countX, loX, hiX, smooth);
     const Taps down = MakeTaps(y, firstY, countY, loY, hiY, smooth);
-    QImage result(countX, countY, QImage::Format_RGB32);
-    if (result.isNull())
-        return result;
 
     // One row of the source columns the window reads, mixed vertically.
     const int32_t c0 = across.lo, columns = across.hi - across.lo;
@@ -169,12 +169,32 @@ QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAx
     bool singleAcross = true;
     for (int32_t k = 0; k < countX && singleAcross; ++k)
         singleAcross = across.Count(size_t(k)) == 1;
+    std::vector<int32_t> picked; // across one source pixel each: the column each pixel takes
+    if (singleAcross) {
+        picked.resize(size_t(countX));
+        for (int32_t k = 0; k < countX; ++k)
+            picked[size_t(k)] = across.first[size_t(k)] - c0;
+    }
 
+    const uchar* const sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    auto sourceRow = [&](int32_t at) {
+        return reinterpret_cast<const uint32_t*>(sourceBits + at * sourceStride) + c0;
+    };
+    const uint32_t* previousOut = nullptr; // the row before, when it was one source row taken as it is
     for (int32_t row = 0; row < countY; ++row) {
         const int32_t n = down.Count(size_t(row)), s0 = down.first[size_t(row)];
+        uint32_t* out = reinterpret_cast<uint32_t*>(to + row * toStride);
         const uint32_t* line;
         if (n == 1) {
-            line = reinterpret_cast<const uint32_t*>(source.constScanLine(s0)) + c0;
+            // An enlarged picture shows a source row on several rows in turn:
+            // the row drawn before is copied.
+            if (previousOut && down.first[size_t(row - 1)] == s0) {
+                std::memcpy(out, previousOut, size_t(countX) * sizeof(uint32_t));
+                previousOut = out;
+                continue;
+            }
+            line = sourceRow(s0);
         } else {
             std::fill(sumB.begin(), sumB.end(), 0u);
             std::fill(sumG.begin(), sumG.end(), 0u);
@@ -182,7 +202,7 @@ QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAx
             const uint16_t* w = down.weight.data() + down.offset[size_t(row)];
             for (int32_t t = 0; t < n; ++t) {
                 const uint32_t weight = w[t];
-                const uint32_t* in = reinterpret_cast<const uint32_t*>(source.constScanLine(s0 + t)) + c0;
+                const uint32_t* in = sourceRow(s0 + t);
                 for (int32_t c = 0; c < columns; ++c) {
                     const uint32_t px = in[c];
                     sumB[size_t(c)] += (px & 0xFF) * weight;
@@ -194,10 +214,11 @@ QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAx
                 mixed[size_t(c)] = Pack(sumB[size_t(c)], sumG[size_t(c)], sumR[size_t(c)]);
             line = mixed.data();
         }
-        uint32_t* out = reinterpret_cast<uint32_t*>(result.scanLine(row));
+        previousOut = n == 1 ? out : nullptr;
         if (singleAcross) {
+            const int32_t* column = picked.data();
             for (int32_t k = 0; k < countX; ++k)
-                out[k] = line[across.first[size_t(k)] - c0] | kOpaque;
+                out[k] = line[column[k]] | kOpaque;
             continue;
         }
         for (int32_t k = 0; k < countX; ++k) {
@@ -214,6 +235,18 @@ QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAx
             out[k] = Pack(b, g, r);
         }
     }
+    return true;
+}
+
+QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAxis& y, int64_t firstX,
+                     int64_t firstY, int32_t countX, int32_t countY, bool smooth)
+{
+    if (countX <= 0 || countY <= 0)
+        return QImage();
+    QImage result(countX, countY, QImage::Format_RGB32);
+    if (result.isNull() || !StretchWindowInto(source, x, y, firstX, firstY, countX, countY, smooth,
+                                              result.bits(), result.bytesPerLine()))
+        return QImage();
     return result;
 }
 

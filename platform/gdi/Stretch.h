@@ -26,6 +26,13 @@ struct StretchAxis {
 QImage StretchWindow(const QImage& source, const StretchAxis& x, const StretchAxis& y, int64_t firstX,
                      int64_t firstY, int32_t countX, int32_t countY, bool smooth);
 
+// The same window drawn into memory of countY rows `toStride` bytes apart,
+// each of countX pixels; false, with nothing drawn, where StretchWindow gives
+// null.
+bool StretchWindowInto(const QImage& source, const StretchAxis& x, const StretchAxis& y, int64_t firstX,
+                       int64_t firstY, int32_t countX, int32_t countY, bool smooth, uchar* to,
+                       qsizetype toStride);
+
 // The destination pixels [first, first + count) of an axis whose source lies
 // on the source surface of `limit` pixels; count 0 when none does.
 void CoveredSpan(const StretchAxis& axis, int32_t limit, int64_t& first, int64_t& count);

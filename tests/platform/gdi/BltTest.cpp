@@ -181,6 +181,87 @@ TEST(StretchBlt, NearestPixelDoublesAndMirrors)
     EXPECT_EQ(d.At(3, 1), RGB(255, 0, 0));
 }
 
+// Every pixel of a nearest-pixel stretch, under every kind of clip and onto
+// its own surface: each drawable pixel of the destination rectangle holds the
+// source pixel under its centre, every other pixel keeps what it held.
+TEST(StretchBlt, EachDrawablePixelHoldsTheSourcePixelUnderItsCentre)
+{
+    constexpr int SW = 23, SH = 17, DW = 61, DH = 47;
+    const auto source = [](int x, int y) { return RGB(x * 11, y * 15, (x + y) * 5); };
+    const COLORREF kept = RGB(3, 2, 1);
+    struct Case {
+        const char* name;
+        int x, y, w, h;         // destination, as given (negative extents mirror)
+        int sx, sy, sw, sh;     // source, as given
+        std::vector<RECT> clip; // none when empty; else the union of these
+        bool ontoItself;        // drawn from the destination's own surface
+    };
+    const Case cases[] = {
+        {"rows repeated three times", 0, 0, 46, 45, 0, 0, 23, 15, {}, false},
+        {"enlarged by a fraction", 2, 3, 57, 40, 1, 1, 20, 14, {}, false},
+        {"shrunk", 0, 0, 9, 7, 0, 0, 23, 17, {}, false},
+        {"mirrored both ways", 50, 40, -44, -33, 1, 2, 21, 13, {}, false},
+        {"partly off the destination", -10, -7, 50, 40, 0, 0, 23, 17, {}, false},
+        {"partly off the source", 0, 0, 60, 46, 10, 8, 30, 23, {}, false},
+        {"one clip rectangle", 0, 0, 61, 47, 0, 0, 23, 17, {{5, 6, 40, 30}}, false},
+        {"two clip rectangles", 0, 0, 61, 47, 0, 0, 23, 17, {{0, 0, 20, 10}, {30, 20, 61, 40}}, false},
+        {"onto its own surface", 0, 0, 40, 30, 0, 0, 23, 17, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(SW, SH), d(DW, DH, kept);
+        HDC from = c.ontoItself ? d.dc : s.dc;
+        for (int y = 0; y < SH; ++y)
+            for (int x = 0; x < SW; ++x)
+                SetPixel(from, x, y, source(x, y));
+        // What the destination holds before, for the pixels left alone.
+        std::vector<COLORREF> before(size_t(DW) * DH);
+        for (int y = 0; y < DH; ++y)
+            for (int x = 0; x < DW; ++x)
+                before[size_t(y) * DW + x] = d.At(x, y);
+        if (!c.clip.empty()) {
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            for (const RECT& r : c.clip) {
+                HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+                CombineRgn(region, region, part, RGN_OR);
+                DeleteObject(part);
+            }
+            SelectClipRgn(d.dc, region);
+            DeleteObject(region);
+        }
+        SetStretchBltMode(d.dc, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(d.dc, c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+        SelectClipRgn(d.dc, nullptr);
+        // Along one axis: the source pixel under destination pixel `at`, or -1
+        // outside the destination span or off the source.
+        const auto under = [](int at, int edge, int extent, int sEdge, int sExtent, int limit) {
+            const int first = extent >= 0 ? edge : edge + extent, length = std::abs(extent);
+            const int sFirst = sExtent >= 0 ? sEdge : sEdge + sExtent, sLength = std::abs(sExtent);
+            if (at < first || at >= first + length)
+                return -1;
+            const bool mirror = (extent < 0) != (sExtent < 0);
+            const int u = mirror ? first + length - 1 - at : at - first;
+            const int i = sFirst + int((2 * int64_t(u) + 1) * sLength / (2 * int64_t(length)));
+            return i >= 0 && i < limit ? i : -1;
+        };
+        const auto drawable = [&](int x, int y) {
+            if (c.clip.empty())
+                return true;
+            for (const RECT& r : c.clip)
+                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                    return true;
+            return false;
+        };
+        for (int y = 0; y < DH; ++y)
+            for (int x = 0; x < DW; ++x) {
+                const int i = under(x, c.x, c.w, c.sx, c.sw, SW), j = under(y, c.y, c.h, c.sy, c.sh, SH);
+                const COLORREF expected =
+                    i >= 0 && j >= 0 && drawable(x, y) ? source(i, j) : before[size_t(y) * DW + x];
+                ASSERT_EQ(d.At(x, y), expected) << "at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(StretchBlt, HalftoneAveragesWhenShrinking)
 {
     Surface s(2, 2), d(1, 1);
