@@ -22,8 +22,9 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -247,17 +248,52 @@ private:
     QPointer<const QWidget> answering_;
 };
 
+// The end of work running aside, which the window's rest between two rounds
+// of its events waits for: the window turns as soon as the work is over.
+class WorkEnd {
+public:
+    bool Reached()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return reached_;
+    }
+    void Reach()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            reached_ = true;
+        }
+        reachedChanged_.notify_all();
+    }
+    // A rest of at most `longest`.
+    void WaitAtMost(std::chrono::microseconds longest)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        reachedChanged_.wait_for(lock, longest, [this] { return reached_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable reachedChanged_;
+    bool reached_ = false;
+};
+
 // Lets the events of `flags` run until Done holds (true) or, before that,
-// GivenUp does (false), with a short rest between rounds; on the real clock,
-// whatever clock the product reads.
+// GivenUp does (false), with a short rest between rounds (cut short by the
+// end of the work, when given); on the real clock, whatever clock the
+// product reads.
 bool RunEventsUntil(const std::function<bool()>& Done, QEventLoop::ProcessEventsFlags flags,
-                    const std::function<bool()>& GivenUp = {})
+                    const std::function<bool()>& GivenUp = {}, WorkEnd* end = nullptr)
 {
     while (!Done()) {
         QCoreApplication::processEvents(flags);
         if (GivenUp && GivenUp())
             return false;
-        if (!Done())
+        if (Done())
+            break;
+        if (end)
+            end->WaitAtMost(std::chrono::microseconds(500));
+        else
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return true;
@@ -268,20 +304,24 @@ bool RunEventsUntil(const std::function<bool()>& Done, QEventLoop::ProcessEvents
 void RunAside(const std::function<void()>& work)
 {
     const CloseAfterWork closes;
-    std::atomic<bool> done{false};
+    WorkEnd end;
     std::thread worker;
     try {
         worker = std::thread([&] {
             work();
-            done = true;
+            end.Reach();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the work runs here.
         work();
         return;
     }
-    RunEventsUntil([&] { return done.load(); }, QEventLoop::ExcludeUserInputEvents);
+    RunEventsUntil([&] { return end.Reached(); }, QEventLoop::ExcludeUserInputEvents, {}, &end);
     worker.join();
+    // The window turns once more as the work ends: what came due meanwhile
+    // (a paint, a timer, what the work handed over on its way out) does not
+    // wait behind whatever the caller does next.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool WaitAnswering(const std::function<bool()>& Done, const Form& Answering, const std::function<bool()>& GivenUp)

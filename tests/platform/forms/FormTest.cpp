@@ -121,6 +121,23 @@ TEST(Form, AWindowAskedToCloseWhileWorkRunsAsideClosesAfterIt)
     EXPECT_EQ(form.log, (QStringList{"Load", "QueryUnload 0", "Unload"}));
 }
 
+TEST(Form, WhatWorkAsideHandsToTheWindowAsItEndsIsDoneWhenRunAsideReturns)
+{
+    // The work waits until the window has turned, hands the window a job
+    // and ends: the caller goes on with the job done, not behind it.
+    QObject window;
+    std::atomic<bool> turned{false};
+    QTimer::singleShot(0, [&] { turned = true; });
+    bool handed = false;
+    RunAside([&] {
+        while (!turned)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QMetaObject::invokeMethod(
+            &window, [&] { handed = true; }, Qt::QueuedConnection);
+    });
+    EXPECT_TRUE(handed);
+}
+
 TEST(Form, SingleInstanceIsFreshAfterUnload)
 {
     RecForm::created = RecForm::destroyed = 0;
