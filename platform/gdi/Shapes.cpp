@@ -841,6 +841,21 @@ bool DrawRounded(HDC dc, int left, int top, int right, int bottom, int64_t cw, i
         return true;
     }
 
+    if (pen.kind == PenSpec::Thin && pen.period == 0 && !ellipse && cw == 0 && ch == 0) {
+        // A plain rectangle: its first and last rows are outline, each row
+        // between holds the inside with a pixel of outline at either end.
+        for (int64_t y = std::max<int64_t>(T, bounds.top()); y <= std::min<int64_t>(B, bounds.bottom());
+             ++y) {
+            if (y == T || y == B || R - L < 2) {
+                canvas.Span(y, L, R, pen.ink);
+                continue;
+            }
+            canvas.Span(y, L + 1, R - 1, fill);
+            canvas.Span(y, L, L, pen.ink);
+            canvas.Span(y, R, R, pen.ink);
+        }
+        return true;
+    }
     const Rounded path{double(L), double(T), double(R), double(B), radius(cw, R - L), radius(ch, B - T)};
     if (pen.kind == PenSpec::Thin) {
         // A dashed outline follows its pattern around the corners; on curved

@@ -131,6 +131,60 @@ TEST(Shapes, RectangleLeavesOutRightAndBottomEdge)
     EXPECT_EQ(t.Art(), s.Art());
 }
 
+// Every pixel of rectangles of every narrow size, partly off the surface and
+// under a clip of two parts: the outline on the first and last row and
+// column of the box (right and bottom edge left out), the brush inside,
+// nothing outside the box or the clip.
+TEST(Shapes, RectanglesOfEverySizeHoldOutlineAndBrushWhereTheBoxSays)
+{
+    constexpr int W = 24, H = 20;
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"one pixel", 3, 3, 4, 4, false},
+        {"two wide", 3, 3, 5, 9, false},
+        {"three wide", 3, 3, 6, 9, false},
+        {"two high", 3, 3, 12, 5, false},
+        {"three high", 3, 3, 12, 6, false},
+        {"large", 2, 1, 21, 18, false},
+        {"off the top left", -5, -4, 8, 7, false},
+        {"off the bottom right", 10, 9, 40, 35, false},
+        {"off every edge", -100, -100, 100, 100, false},
+        {"under a clip of two parts", 1, 1, 22, 19, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(W, H, kBlue);
+        s.SetBrush(CreateSolidBrush(kRed));
+        const RECT parts[] = {{0, 0, 10, 8}, {12, 10, 24, 20}};
+        if (c.clipped) {
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            for (const RECT& r : parts) {
+                HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+                CombineRgn(region, region, part, RGN_OR);
+                DeleteObject(part);
+            }
+            SelectClipRgn(s.dc, region);
+            DeleteObject(region);
+        }
+        ASSERT_TRUE(Rectangle(s.dc, c.left, c.top, c.right, c.bottom));
+        const int L = c.left, T = c.top, R = c.right - 1, B = c.bottom - 1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool drawable = !c.clipped;
+                for (const RECT& r : parts)
+                    drawable = drawable || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                COLORREF expected = kBlue;
+                if (drawable && x >= L && x <= R && y >= T && y <= B)
+                    expected = x == L || x == R || y == T || y == B ? kBlack : kRed;
+                ASSERT_EQ(s.At(x, y), expected) << "at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(Shapes, NullPenFillsOnePixelLessOnRightAndBottom)
 {
     Surface s(6, 5);
