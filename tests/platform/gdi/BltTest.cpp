@@ -1,6 +1,7 @@
 // Block transfers: raster operations, clipping, stretching, blending and pixel arrays.
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/StretchedRows.h"
+#include "support/ClipOfParts.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -219,16 +220,7 @@ TEST(StretchBlt, EachDrawablePixelHoldsTheSourcePixelUnderItsCentre)
         for (int y = 0; y < DH; ++y)
             for (int x = 0; x < DW; ++x)
                 before[size_t(y) * DW + x] = d.At(x, y);
-        if (!c.clip.empty()) {
-            HRGN region = CreateRectRgn(0, 0, 0, 0);
-            for (const RECT& r : c.clip) {
-                HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-                CombineRgn(region, region, part, RGN_OR);
-                DeleteObject(part);
-            }
-            SelectClipRgn(d.dc, region);
-            DeleteObject(region);
-        }
+        testsupport::ClipToParts(d.dc, c.clip);
         SetStretchBltMode(d.dc, COLORONCOLOR);
         ASSERT_TRUE(StretchBlt(d.dc, c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
         SelectClipRgn(d.dc, nullptr);
@@ -244,19 +236,12 @@ TEST(StretchBlt, EachDrawablePixelHoldsTheSourcePixelUnderItsCentre)
             const int i = sFirst + int((2 * int64_t(u) + 1) * sLength / (2 * int64_t(length)));
             return i >= 0 && i < limit ? i : -1;
         };
-        const auto drawable = [&](int x, int y) {
-            if (c.clip.empty())
-                return true;
-            for (const RECT& r : c.clip)
-                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
-                    return true;
-            return false;
-        };
         for (int y = 0; y < DH; ++y)
             for (int x = 0; x < DW; ++x) {
                 const int i = under(x, c.x, c.w, c.sx, c.sw, SW), j = under(y, c.y, c.h, c.sy, c.sh, SH);
-                const COLORREF expected =
-                    i >= 0 && j >= 0 && drawable(x, y) ? source(i, j) : before[size_t(y) * DW + x];
+                const COLORREF expected = i >= 0 && j >= 0 && testsupport::InParts(c.clip, x, y)
+                                              ? source(i, j)
+                                              : before[size_t(y) * DW + x];
                 ASSERT_EQ(d.At(x, y), expected) << "at " << x << ", " << y;
             }
     }

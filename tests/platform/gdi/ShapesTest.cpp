@@ -1,5 +1,6 @@
 // Lines, shapes, draw modes, clipping, 3-D edges, frame controls and system colours.
 #include "platform/gdi/Gdi.h"
+#include "support/ClipOfParts.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace gdi;
 
@@ -141,44 +143,31 @@ TEST(Shapes, RectanglesOfEverySizeHoldOutlineAndBrushWhereTheBoxSays)
     struct Case {
         const char* name;
         int left, top, right, bottom;
-        bool clipped;
+        std::vector<RECT> clip; // none when empty; else the union of these
     };
     const Case cases[] = {
-        {"one pixel", 3, 3, 4, 4, false},
-        {"two wide", 3, 3, 5, 9, false},
-        {"three wide", 3, 3, 6, 9, false},
-        {"two high", 3, 3, 12, 5, false},
-        {"three high", 3, 3, 12, 6, false},
-        {"large", 2, 1, 21, 18, false},
-        {"off the top left", -5, -4, 8, 7, false},
-        {"off the bottom right", 10, 9, 40, 35, false},
-        {"off every edge", -100, -100, 100, 100, false},
-        {"under a clip of two parts", 1, 1, 22, 19, true},
+        {"one pixel", 3, 3, 4, 4, {}},
+        {"two wide", 3, 3, 5, 9, {}},
+        {"three wide", 3, 3, 6, 9, {}},
+        {"two high", 3, 3, 12, 5, {}},
+        {"three high", 3, 3, 12, 6, {}},
+        {"large", 2, 1, 21, 18, {}},
+        {"off the top left", -5, -4, 8, 7, {}},
+        {"off the bottom right", 10, 9, 40, 35, {}},
+        {"off every edge", -100, -100, 100, 100, {}},
+        {"under a clip of two parts", 1, 1, 22, 19, {{0, 0, 10, 8}, {12, 10, 24, 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Surface s(W, H, kBlue);
         s.SetBrush(CreateSolidBrush(kRed));
-        const RECT parts[] = {{0, 0, 10, 8}, {12, 10, 24, 20}};
-        if (c.clipped) {
-            HRGN region = CreateRectRgn(0, 0, 0, 0);
-            for (const RECT& r : parts) {
-                HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-                CombineRgn(region, region, part, RGN_OR);
-                DeleteObject(part);
-            }
-            SelectClipRgn(s.dc, region);
-            DeleteObject(region);
-        }
+        testsupport::ClipToParts(s.dc, c.clip);
         ASSERT_TRUE(Rectangle(s.dc, c.left, c.top, c.right, c.bottom));
         const int L = c.left, T = c.top, R = c.right - 1, B = c.bottom - 1;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
-                bool drawable = !c.clipped;
-                for (const RECT& r : parts)
-                    drawable = drawable || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
                 COLORREF expected = kBlue;
-                if (drawable && x >= L && x <= R && y >= T && y <= B)
+                if (testsupport::InParts(c.clip, x, y) && x >= L && x <= R && y >= T && y <= B)
                     expected = x == L || x == R || y == T || y == B ? kBlack : kRed;
                 ASSERT_EQ(s.At(x, y), expected) << "at " << x << ", " << y;
             }
