@@ -127,7 +127,7 @@ template <typename Fn> void ForEachDrawable(const Dc& dc, const QRect& area, Fn 
 {
     // Without a clip, or with a clip of one rectangle (as a band cut out for
     // drawing), the drawable part is one rectangle, found without region work.
-    if (!dc.hasClip || dc.clip.rectCount() == 1) {
+    if (dc.DrawableIsOneRect()) {
         QRect r = area.intersected(dc.Surface().rect());
         if (dc.hasClip)
             r = r.intersected(dc.clip.boundingRect());
@@ -310,8 +310,7 @@ bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     // window is that rectangle), is stretched straight onto the surface.
     QImage& target = d->Surface();
     const uint8_t index = uint8_t(rop >> 16);
-    if (index == 0xCC && source.constBits() != target.constBits() &&
-        (!d->hasClip || d->clip.rectCount() == 1)) {
+    if (index == 0xCC && source.constBits() != target.constBits() && d->DrawableIsOneRect()) {
         const int left = int(destX + firstX), top = int(destY + firstY);
         uchar* const bits = target.bits() + top * target.bytesPerLine() + size_t(left) * sizeof(uint32_t);
         return StretchWindowInto(source, across, down, firstX, firstY, countX, countY, smooth, bits,

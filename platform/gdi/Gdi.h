@@ -254,6 +254,8 @@ public:
 
     // The drawable area: the surface bounds, cut by the clip region.
     QRegion DrawableRegion() const;
+    // Whether that area is one rectangle: no clip, or a clip of one.
+    bool DrawableIsOneRect() const { return !hasClip || clip.rectCount() == 1; }
 };
 using HDC = Dc*;
 
