@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -100,6 +101,22 @@ TEST(Form, CloseBoxAsksWithControlMenuMode)
     EXPECT_EQ(form.log.at(1), QStringLiteral("QueryUnload 0"));
 }
 
+namespace {
+
+// Work aside that first waits until the window's events have run once.
+void AfterTheWindowTurned(const std::function<void()>& then)
+{
+    std::atomic<bool> turned{false};
+    QTimer::singleShot(0, [&] { turned = true; });
+    RunAside([&] {
+        while (!turned)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        then();
+    });
+}
+
+} // namespace
+
 TEST(Form, AWindowAskedToCloseWhileWorkRunsAsideClosesAfterIt)
 {
     // The window's events run meanwhile, the request to close among them:
@@ -107,14 +124,8 @@ TEST(Form, AWindowAskedToCloseWhileWorkRunsAsideClosesAfterIt)
     RecForm form;
     form.Show();
     QCoreApplication::postEvent(form.Widget(), new QCloseEvent);
-    std::atomic<bool> eventsRan{false};
-    QTimer::singleShot(0, [&] { eventsRan = true; });
-    bool loadedAfterWork = false;
-    RunAside([&] {
-        while (!eventsRan)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    loadedAfterWork = form.Loaded();
+    AfterTheWindowTurned([] {});
+    const bool loadedAfterWork = form.Loaded();
     EXPECT_TRUE(loadedAfterWork) << "not while the work ran";
     testsupport::RunUntil([&] { return !form.Loaded(); });
     EXPECT_FALSE(form.Loaded());
@@ -126,12 +137,8 @@ TEST(Form, WhatWorkAsideHandsToTheWindowAsItEndsIsDoneWhenRunAsideReturns)
     // The work waits until the window has turned, hands the window a job
     // and ends: the caller goes on with the job done, not behind it.
     QObject window;
-    std::atomic<bool> turned{false};
-    QTimer::singleShot(0, [&] { turned = true; });
     bool handed = false;
-    RunAside([&] {
-        while (!turned)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AfterTheWindowTurned([&] {
         QMetaObject::invokeMethod(
             &window, [&] { handed = true; }, Qt::QueuedConnection);
     });
