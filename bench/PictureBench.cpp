@@ -207,12 +207,12 @@ void BM_DecodeHalf(benchmark::State& state)
 }
 
 // The size of a photo from its header, as a window asks before it reads it.
-void ProbeRuns(benchmark::State& state, const QString& path)
+void ProbeRuns(benchmark::State& state, const QString& path, QSize expected)
 {
     for (auto _ : state) {
         const PictureProbe probe = ProbePictureFile(path);
-        if (probe.storedSize != kPhotoSize) {
-            state.SkipWithError("no size");
+        if (probe.storedSize != expected) {
+            state.SkipWithError("the probe named another size");
             break;
         }
     }
@@ -220,12 +220,14 @@ void ProbeRuns(benchmark::State& state, const QString& path)
 
 void BM_ProbePlainJpeg(benchmark::State& state)
 {
-    ProbeRuns(state, TheFiles().jpeg);
+    ProbeRuns(state, TheFiles().jpeg, kPhotoSize);
 }
 
+// The padding lasts longer than the probe walks: it names no size, and the
+// photo is read on a worker.
 void BM_ProbePaddedJpeg(benchmark::State& state)
 {
-    ProbeRuns(state, TheFiles().paddedJpeg);
+    ProbeRuns(state, TheFiles().paddedJpeg, QSize());
 }
 
 // djpeg -scale 1/2 as a process, from start to exit.
@@ -321,9 +323,10 @@ const bool registered =
                       "BM_ViewStretch/zoom8/real_time", "BM_ViewStretch/fitted/real_time", 0, 2.00}) &&
     benchratios::Add({"16,384² PNG fitted / 24 MP JPEG fitted", "BM_LoadPngFitted/real_time",
                       "BM_LoadFitted/real_time", 0, 3.00}) &&
-    // Each of the padding's thousand segments costs the probe one small read
-    // where the plain photo's header costs a few: about 1.5 ms in all, no wait
-    // a user sees, and the bound keeps it from growing with more segments.
+    // Each large segment of the padding costs the probe one small read where
+    // the plain photo's header costs a few; the probe stops after its first
+    // 16 MB (a few hundred reads, well under 1.5 ms: no wait a user sees),
+    // however many more segments follow.
     benchratios::Add({"probe of a JPEG with 60 MB of marker segments / a plain 24 MP JPEG",
                       "BM_ProbePaddedJpeg/real_time", "BM_ProbePlainJpeg/real_time", 0, 60.00});
 

@@ -304,7 +304,7 @@ private:
 
 JpegHeaderWalk WalkJpegHeader(QIODevice& in,
                               const std::function<bool(unsigned char, const QByteArray&)>& segment,
-                              const std::function<bool(unsigned char)>& wanted, int mostSegments)
+                              const std::function<bool(unsigned char)>& wanted, JpegHeaderBound bound)
 {
     HeaderReader reader(in);
     const qint64 start = reader.Pos();
@@ -313,8 +313,10 @@ JpegHeaderWalk WalkJpegHeader(QIODevice& in,
     unsigned char m[2] = {};
     if (reader.Read(m, 2) != 2 || m[0] != 0xFF || m[1] != 0xD8)
         return JpegHeaderWalk::NotJpeg;
-    int markersLeft = mostSegments;
+    int markersLeft = bound.segments;
     for (;;) {
+        if (reader.Pos() - start > bound.bytes)
+            return JpegHeaderWalk::PastBound;
         // A marker: one or more 0xFF, then its code.
         unsigned char marker = 0;
         if (reader.Read(&marker, 1) != 1 || marker != 0xFF)
@@ -373,7 +375,7 @@ QByteArray ReadJpegMetadata(const QString& path, QSize written)
     return kept;
 }
 
-JpegFrame ReadJpegFrame(QIODevice& in, int mostSegments)
+JpegFrame ReadJpegFrame(QIODevice& in, JpegHeaderBound bound)
 {
     JpegFrame frame;
     struct Component {
@@ -401,7 +403,7 @@ JpegFrame ReadJpegFrame(QIODevice& in, int mostSegments)
             }
             return true;
         },
-        [](unsigned char marker) { return marker >= 0xC0 && marker <= 0xCF; }, mostSegments);
+        [](unsigned char marker) { return marker >= 0xC0 && marker <= 0xCF; }, bound);
     // A header too long to walk is not believed, whatever frame it named on the way.
     if (walk == JpegHeaderWalk::PastBound)
         return JpegFrame();

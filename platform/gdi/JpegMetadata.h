@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace gdi {
 
@@ -28,25 +29,32 @@ QByteArray ReadJpegMetadata(const QString& path, QSize written = {});
 // no more than a photo to look at. A run of fill bytes counts as markers.
 constexpr int kMostJpegHeaderSegments = 65536;
 
+// How far a walk of a JPEG's header goes before its first scan: at most
+// `segments` markers and, past the start marker, `bytes` bytes.
+struct JpegHeaderBound {
+    int segments = kMostJpegHeaderSegments;
+    qint64 bytes = std::numeric_limits<qint64>::max();
+};
+
 // How a walk of a JPEG's header ended.
 enum class JpegHeaderWalk {
     NotJpeg,   // the data does not start as a JPEG
     Walked,    // up to where `segment` stopped it, the first scan, the end of the picture or damaged data
-    PastBound, // stopped after `mostSegments` markers, before its first scan
+    PastBound, // stopped at the bound, before its first scan
 };
 
 // Walks the segments of a JPEG's header from its start marker (at the
 // device's position) on: each segment's marker and payload to `segment`,
 // which returns false to stop, up to the start of the first scan (which
-// comes too), the end of the picture, or damaged data, and at most
-// `mostSegments` markers. The device is read through a buffer: small
-// segments one after another cost one read together. Given `wanted`, a
-// segment whose marker it refuses is passed over unread (however large the
-// header: a phone's photo may carry megabytes of depth maps and XMP before
-// its frame); otherwise the header must end within its first 16 MB.
+// comes too), the end of the picture, or damaged data, and no further than
+// `bound`. The device is read through a buffer: small segments one after
+// another cost one read together. Given `wanted`, a segment whose marker it
+// refuses is passed over unread (however large the header: a phone's photo
+// may carry megabytes of depth maps and XMP before its frame); otherwise
+// the header must end within its first 16 MB.
 JpegHeaderWalk WalkJpegHeader(
     QIODevice& in, const std::function<bool(unsigned char marker, const QByteArray& payload)>& segment,
-    const std::function<bool(unsigned char marker)>& wanted = {}, int mostSegments = kMostJpegHeaderSegments);
+    const std::function<bool(unsigned char marker)>& wanted = {}, JpegHeaderBound bound = {});
 
 // What the header of a JPEG says of its pixels.
 struct JpegFrame {
@@ -57,8 +65,8 @@ struct JpegFrame {
     qint64 coefficientBytes = 0; // what those coefficients take; 0 for a single scan
 };
 // Reads the markers of the header only, from the device's position on; no
-// frame when the first scan does not come within `mostSegments` markers.
-JpegFrame ReadJpegFrame(QIODevice& in, int mostSegments = kMostJpegHeaderSegments);
+// frame when the first scan does not come within the bound.
+JpegFrame ReadJpegFrame(QIODevice& in, JpegHeaderBound bound = {});
 
 // SaveRgbAsJpeg (Picture.h) with these segments put in.
 bool SaveRgbAsJpeg(const uint8_t* rgb, int width, int height, const QString& path, int quality,

@@ -167,7 +167,7 @@ PictureProbe ProbePictureFile(const QString& path)
         return probe;
     case PictureFormat::Jpeg: {
         file.seek(0);
-        const JpegFrame frame = ReadJpegFrame(file, kProbedJpegSegments);
+        const JpegFrame frame = ReadJpegFrame(file, {kProbedJpegSegments, kProbedJpegHeaderBytes});
         stored = frame.size;
         probe.jpegCoefficientBytes = frame.coefficientBytes;
         break;

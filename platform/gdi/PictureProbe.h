@@ -22,16 +22,19 @@ struct PictureProbe {
     qint64 fileBytes = 0;            // the file's size
 };
 
-// How many markers of a JPEG's header the probe walks at most. Past them
-// the probe names no size, and the file is read on a worker, where its
-// decode walks on as far as it may (kMostJpegHeaderSegments): the probe
-// runs on the window's thread for every photo shown, and a hostile header
-// of large segments costs a read each.
+// How far the probe walks a JPEG's header at most: so many markers and so
+// many bytes. Past either the probe names no size, and the file is read on
+// a worker, where its decode walks on as far as it may
+// (kMostJpegHeaderSegments): the probe runs on the window's thread for
+// every photo shown, and each large segment it passes over costs a read.
+// A phone's photo carries a few megabytes of depth maps and XMP before its
+// frame at most.
 constexpr int kProbedJpegSegments = 4096;
+constexpr qint64 kProbedJpegHeaderBytes = 16 * 1024 * 1024;
 
 // Reads only the file's first bytes and, for a JPEG, the markers of its
-// header (passing over the data of every segment but the frame's), at most
-// kProbedJpegSegments of them.
+// header (passing over the data of every segment but the frame's), no
+// further than the bounds above.
 PictureProbe ProbePictureFile(const QString& path);
 
 // How many bytes of a file the header checks below want to see at most.

@@ -842,7 +842,7 @@ TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
         {"bottom-up-40.bmp", BmpFile({40, 37, 23, 24, 0, {}, {}, bgr})},
         {"plain.png", QtEncoded(photo, "png")},
         {"plain.jpg", jpeg},
-        {"padded-20mb.jpg", jpeg, QSize(37, 23), 20LL << 20},
+        {"padded-12mb.jpg", jpeg, QSize(37, 23), 12LL << 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -898,12 +898,16 @@ TEST(PictureProbe, AJpegHeaderOfCountlessMarkersIsWalkedOnlySoFar)
 {
     const QByteArray jpeg = JpegBytes(PhotoLike(37, 23), 90);
     const QByteArray comment("\xFF\xFE\x00\x02", 4), fill("\xFF", 1), restart("\xFF\xD0", 2);
+    // An application segment as large as a segment may be.
+    const QByteArray large = QByteArray("\xFF\xEF\xFF\xFF", 4) + QByteArray(0xFFFF - 2, 'x');
+    const qint64 largeOverBound = kProbedJpegHeaderBytes / large.size() + 8;
     struct Case {
         const char* name;
         qint64 count; // copies of filler ahead of the frame
         QByteArray filler;
         bool sized;   // the probe names the picture's size
         bool decoded; // its decode reads it
+        int probeReads = 24; // what the probe may cost at most
     };
     const Case cases[] = {
         {"a few hundred empty comments", 300, comment, true, true},
@@ -914,18 +918,22 @@ TEST(PictureProbe, AJpegHeaderOfCountlessMarkersIsWalkedOnlySoFar)
         {"a few fill bytes", 100, fill, true, true},
         {"four million fill bytes", 4'000'000, fill, false, false},
         {"a million restart markers", 1'000'000, restart, false, false},
+        // Each large segment passed over costs a read.
+        {"more bytes than the probe walks: read on a worker", largeOverBound, large, false, true,
+         int(largeOverBound) + 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathIn(QStringLiteral("segments.jpg"));
         ASSERT_TRUE(testsupport::WriteJpegBehindSegments(path, jpeg, c.count, c.filler));
         // The probe, on the window's thread for every photo shown, reads a
-        // few pieces however many markers the header holds.
+        // few pieces however many markers the header holds, and no further
+        // than its bound of bytes.
         PictureProbe probe;
         const testsupport::ThreadReads probed =
             testsupport::ReadsOfThisThreadDuring([&] { probe = ProbePictureFile(path); });
         ASSERT_GE(probed.calls, 0) << "the kernel counts no reads";
-        EXPECT_LE(probed.calls, 24);
+        EXPECT_LE(probed.calls, c.probeReads);
         EXPECT_LE(probed.bytes, 64 << 10);
         EXPECT_EQ(probe.format, PictureFormat::Jpeg);
         EXPECT_EQ(probe.storedSize, c.sized ? QSize(37, 23) : QSize());
