@@ -1,5 +1,5 @@
 // The constant-opacity blend loop: a plain loop, and vector loops for SSE2
-// (every x86-64) and AVX2 (picked at run time). A vector loop widens each
+// (every x86-64), AVX2 and AVX-512 (picked at run time). A vector loop widens each
 // byte to a 16-bit lane: in * a + out * (255 - a) is at most 65025, and with
 // 128 added the rounded quotient (t + (t >> 8)) >> 8 stays below 65536.
 #include "platform/gdi/BlendRows.h"
@@ -10,7 +10,7 @@
 #else
 #define BLEND_X86 0
 #endif
-// The AVX2 loops are built through GCC's target pragma.
+// The AVX2 and AVX-512 loops are built through GCC's target pragma.
 #if BLEND_X86 && !defined(__clang__)
 #define BLEND_AVX2 1
 #else
@@ -91,6 +91,42 @@ void BlendAvx2(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
 }
 
 #pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+
+// The AVX2 loop's arithmetic on sixteen pixels at once; the last few of a
+// row are read and written through a mask.
+inline __m512i RoundLanesAvx512(__m512i pairs, __m512i weights, __m512i back)
+{
+    const __m512i t = _mm512_add_epi16(_mm512_maddubs_epi16(weights, pairs), back);
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+void BlendAvx512(uint32_t* out, const uint32_t* in, size_t n, uint32_t constant)
+{
+    const __m512i bias = _mm512_set1_epi8(int8_t(0x80)), back = _mm512_set1_epi16(int16_t(0x8000));
+    const __m512i weights = _mm512_set1_epi16(int16_t(constant | ((255 - constant) << 8)));
+    const __m512i opaque = _mm512_set1_epi32(int32_t(kOpaque));
+    const auto blend = [&](__m512i in16, __m512i out16) {
+        const __m512i s = _mm512_xor_si512(in16, bias), d = _mm512_xor_si512(out16, bias);
+        const __m512i lo = RoundLanesAvx512(_mm512_unpacklo_epi8(s, d), weights, back);
+        const __m512i hi = RoundLanesAvx512(_mm512_unpackhi_epi8(s, d), weights, back);
+        return _mm512_or_si512(_mm512_packus_epi16(lo, hi), opaque);
+    };
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm512_storeu_si512(out + i, blend(_mm512_loadu_si512(in + i), _mm512_loadu_si512(out + i)));
+    // A masked store costs some processors many times a whole one: the tail alone.
+    if (i < n) {
+        const __mmask16 lanes = __mmask16((1u << (n - i)) - 1);
+        _mm512_mask_storeu_epi32(
+            out + i, lanes,
+            blend(_mm512_maskz_loadu_epi32(lanes, in + i), _mm512_maskz_loadu_epi32(lanes, out + i)));
+    }
+}
+
+#pragma GCC pop_options
 #endif
 
 #endif
@@ -106,6 +142,8 @@ BlendLoop& ActiveLoop()
 BlendLoop BestBlendLoop()
 {
 #if BLEND_X86
+    if (BLEND_AVX2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        return BlendLoop::Avx512;
     return BLEND_AVX2 && __builtin_cpu_supports("avx2") ? BlendLoop::Avx2 : BlendLoop::Sse2;
 #else
     return BlendLoop::Plain;
@@ -115,7 +153,8 @@ BlendLoop BestBlendLoop()
 BlendLoop UseBlendLoop(BlendLoop loop)
 {
     const BlendLoop before = ActiveLoop();
-    if (loop == BlendLoop::Avx2 && BestBlendLoop() != BlendLoop::Avx2)
+    // No wider loop than the processor has.
+    if (loop > BestBlendLoop())
         loop = BestBlendLoop();
 #if !BLEND_X86
     loop = BlendLoop::Plain;
@@ -127,6 +166,8 @@ BlendLoop UseBlendLoop(BlendLoop loop)
 void BlendRowConstant(uint32_t* out, const uint32_t* in, size_t n, uint8_t constant)
 {
 #if BLEND_AVX2
+    if (ActiveLoop() == BlendLoop::Avx512)
+        return BlendAvx512(out, in, n, constant);
     if (ActiveLoop() == BlendLoop::Avx2)
         return BlendAvx2(out, in, n, constant);
 #endif

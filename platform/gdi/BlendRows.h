@@ -20,9 +20,9 @@ inline uint32_t RoundDiv255(uint32_t v)
 // rounded to the nearest whole number; the fourth byte becomes FF.
 void BlendRowConstant(uint32_t* out, const uint32_t* in, size_t n, uint8_t constant);
 
-// The instruction set of the loop: the best the processor has, unless a test
-// picks another (it returns the one used before).
-enum class BlendLoop : uint8_t { Plain, Sse2, Avx2 };
+// The instruction set of the loop, narrowest first: the best the processor
+// has, unless a test picks another (it returns the one used before).
+enum class BlendLoop : uint8_t { Plain, Sse2, Avx2, Avx512 };
 BlendLoop BestBlendLoop();
 BlendLoop UseBlendLoop(BlendLoop loop);
 

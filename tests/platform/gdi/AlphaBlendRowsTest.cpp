@@ -22,11 +22,11 @@ struct LoopChoice {
 
 std::vector<BlendLoop> Loops()
 {
-    std::vector<BlendLoop> loops{BlendLoop::Plain};
-    if (BestBlendLoop() != BlendLoop::Plain)
-        loops.push_back(BlendLoop::Sse2);
-    if (BestBlendLoop() == BlendLoop::Avx2)
-        loops.push_back(BlendLoop::Avx2);
+    // Every loop the processor can run.
+    std::vector<BlendLoop> loops;
+    for (BlendLoop loop : {BlendLoop::Plain, BlendLoop::Sse2, BlendLoop::Avx2, BlendLoop::Avx512})
+        if (loop <= BestBlendLoop())
+            loops.push_back(loop);
     return loops;
 }
 
@@ -62,7 +62,7 @@ uint32_t PixelAt(const QImage& image, int x, int y)
 TEST(AlphaBlendRows, EveryLoopRoundsLikeTheReferenceAtEveryOpacity)
 {
     Noise noise;
-    const size_t lengths[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 17, 33, 259};
+    const size_t lengths[] = {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 259};
     for (BlendLoop loop : Loops()) {
         LoopChoice choice(loop);
         for (uint32_t a = 0; a <= 255; ++a) {
