@@ -3,6 +3,7 @@
 // without a display, unless the run is told to use a window system
 // ($QT_QPA_PLATFORM names one and $KORVI_BENCH_SHOW_KEYS_ON_X is set).
 #include "platform/gdi/PictureInBackground.h"
+#include "platform/sys/Background.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ inline void EnsureBenchApplication()
         if (!qEnvironmentVariableIsSet("KORVI_BENCH_SHOW_KEYS_ON_X"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
+        // The window's thread takes its turns as in the programs.
+        sys::TakeShortTurns();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Internal.h"
 
+#include "platform/sys/Background.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Memory.h"
 #include "platform/sys/ProgramFolder.h"
@@ -127,6 +128,7 @@ Application::Application(int& argc, char** argv, Runtime runtime)
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     app_ = std::make_unique<QApplication>(argc, argv);
+    sys::TakeShortTurns();
     LoadQtGerman();
     // The program ends when its last form is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);

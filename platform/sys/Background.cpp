@@ -6,8 +6,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <sched.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace sys {
@@ -55,6 +58,31 @@ void RunInParallel(int32_t parts, const std::function<void(int32_t part)>& work)
 int32_t ParallelParts(int32_t most)
 {
     return std::clamp(int32_t(std::thread::hardware_concurrency()), 1, std::max(1, most));
+}
+
+void TakeShortTurns()
+{
+    // The system's description of how a thread is scheduled, in its first
+    // form (C libraries bring no declaration of it).
+    struct SchedAttr {
+        uint32_t size;
+        uint32_t policy;
+        uint64_t flags;
+        int32_t nice;
+        uint32_t priority;
+        uint64_t runtime; // for the ordinary policy: the length of a turn
+        uint64_t deadline;
+        uint64_t period;
+    };
+    // A turn of a fifth of a millisecond; the thread's policy and niceness stay.
+    constexpr uint64_t kTurnNs = 200'000;
+    SchedAttr attr{};
+    if (::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER)
+        return;
+    attr.size = sizeof attr;
+    attr.flags = 0;
+    attr.runtime = kTurnNs;
+    ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
 } // namespace sys

@@ -4,6 +4,7 @@
 #include "SwallowedErrors.h"
 #include "TestHome.h"
 #include "platform/forms/Application.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/Memory.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    // The window's thread takes its turns as in the programs.
+    sys::TakeShortTurns();
     // Qt's own dialogs speak German, as in the programs.
     forms::LoadQtGerman();
     // Dialogs a test did not script are answered as Escape and named.
