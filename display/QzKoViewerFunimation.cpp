@@ -89,8 +89,10 @@ void QzKoViewer::StopFunimation(bool DrawFromScreen, bool AtNewPhoto)
     if (!target)
         return;
     const int32_t W = viewWidth_, H = viewHeight_;
+    // A panorama's wide picture becomes one of the view's size, made afresh
+    // (nothing of the wide one kept) as the last frame covers it whole.
     if (target->ScaleWidth() > W) {
-        target->SetSize(W, H);
+        target->FollowSize(W, H);
         target->Cls();
     }
     Copy(target->hDC(), 0, 0, W, H, UserControl.hDC(), 0, 0);
