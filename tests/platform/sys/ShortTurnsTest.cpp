@@ -1,0 +1,55 @@
+// The window's thread asks for short turns on a processor, and keeps the
+// niceness it was started with.
+#include "platform/sys/Background.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// How the system schedules a thread, as it reports it.
+struct SchedAttr {
+    uint32_t size;
+    uint32_t policy;
+    uint64_t flags;
+    int32_t nice;
+    uint32_t priority;
+    uint64_t runtime;
+    uint64_t deadline;
+    uint64_t period;
+};
+
+bool ReadAttr(SchedAttr& attr)
+{
+    attr = SchedAttr{};
+    return ::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) == 0;
+}
+
+} // namespace
+
+TEST(ShortTurns, TheThreadTakesTurnsOfAFifthOfAMillisecondAndKeepsItsNiceness)
+{
+    // On a thread of its own, which ends with the test: nobody else's turns change.
+    bool known = false, nicer = false;
+    SchedAttr before{}, after{};
+    std::thread([&] {
+        // Started less urgent than the rest, as by "nice".
+        nicer = ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 3) == 0;
+        known = ReadAttr(before);
+        sys::TakeShortTurns();
+        ReadAttr(after);
+    }).join();
+    if (!known || !nicer)
+        GTEST_SKIP() << "the system does not tell how it schedules a thread";
+    // A system that reports no length of turn for the ordinary policy knows
+    // no such request (before Linux 6.12).
+    if (before.runtime == 0)
+        GTEST_SKIP() << "the system knows no length of turn";
+    EXPECT_EQ(after.runtime, 200'000u);
+    EXPECT_EQ(after.policy, before.policy);
+    EXPECT_EQ(after.nice, 3);
+}
