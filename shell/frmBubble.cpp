@@ -427,7 +427,7 @@ void frmBubble::Prepare(forms::Form* OnForm, const QString& Title, const QString
     // Host, this bubble's surface and the shared skin.
     ++madeCount;
     Load();
-    host_ = OnForm;
+    host_ = forms::FormRef(OnForm);
     hostWasLoaded_ = IsLoadedForm(OnForm);
     if (!modKorvi::BubbleSkin) {
         modKorvi::BubbleSkin = std::make_unique<COffScreenDC>();
@@ -463,9 +463,9 @@ QRect frmBubble::Area() const
 {
     // The host's inner area, inside the frame the window manager put around
     // it, or the screen.
-    return host_
-               ? QRect(forms::ClientOnScreen(*host_), QSize(host_->ScaleWidth(), host_->ScaleHeight()))
-               : forms::Screen.Bounds();
+    const forms::Form* host = Host();
+    return host ? QRect(forms::ClientOnScreen(*host), QSize(host->ScaleWidth(), host->ScaleHeight()))
+                : forms::Screen.Bounds();
 }
 
 std::vector<QRect> frmBubble::OpenElsewhere(const QRect& Area) const
@@ -480,7 +480,7 @@ std::vector<QRect> frmBubble::OpenElsewhere(const QRect& Area) const
 
 bool frmBubble::HostGone() const
 {
-    return host_ && hostWasLoaded_ && !IsLoadedForm(host_);
+    return host_.Gone() || (hostWasLoaded_ && !IsLoadedForm(Host()));
 }
 
 bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
@@ -500,8 +500,8 @@ bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
     Move(left, top, W, H);
     offset_ = QPoint(p.BX, p.BY);
     hostAt_ = area.topLeft();
-    if (host_)
-        hostHeardAt_ = host_->ClientToScreen(QPoint(0, 0));
+    if (Host())
+        hostHeardAt_ = Host()->ClientToScreen(QPoint(0, 0));
 
     // The bubble blended over what lies behind it now.
     if (!surface.Invalid()) {
@@ -520,7 +520,7 @@ bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
     }
 
     // The circular reveal from the arrow tip.
-    modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, host_);
+    modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, Host());
     // Closed by the user during the reveal: it was seen, and stays closed;
     // so it does when its host went meanwhile.
     if (Loaded() && HostGone())
@@ -538,7 +538,7 @@ bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
 
     // Shown without the keyboard. From now on it closes when the user turns
     // to the program (a key, a click) or the keyboard moves to another window.
-    Show(forms::vbModeless, host_);
+    Show(forms::vbModeless, Host());
     forms::DoEvents();
     activeAtShow_ = forms::Screen.ActiveForm();
     if (Loaded())
@@ -593,9 +593,9 @@ void frmBubble::DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A)
 void frmBubble::CloseByUser()
 {
     // The host comes back to the front; errors of a host that is gone are ignored.
-    if (IsLoadedForm(host_)) {
-        host_->Show();
-        host_->SetFocus();
+    if (forms::Form* host = Host(); IsLoadedForm(host)) {
+        host->Show();
+        host->SetFocus();
     }
     Unload();
 }
@@ -625,9 +625,10 @@ void frmBubble::FollowHost()
     // Looked up on the window system only once Qt heard of a move: a window
     // manager may move the host, or put its frame around it anew, after the
     // bubble came up (as it settles a window that has just come up).
-    if (!host_ || following_)
+    const forms::Form* host = Host();
+    if (!host || following_)
         return;
-    const QPoint heard = host_->ClientToScreen(QPoint(0, 0));
+    const QPoint heard = host->ClientToScreen(QPoint(0, 0));
     if (heard == hostHeardAt_)
         return;
     hostHeardAt_ = heard;
@@ -675,5 +676,5 @@ void frmBubble::Form_Unload(int& /*Cancel*/)
     pressWatch_.reset();
     SetRegion(gdi::HRGN(nullptr)); // the whole rectangle again
     --modKorvi::OpenBubbleCount;
-    host_ = nullptr;
+    host_ = forms::FormRef();
 }

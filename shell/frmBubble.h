@@ -102,7 +102,7 @@ public:
     // Geometry of this bubble: its size from Prepare on.
     int32_t BubbleWidth() const { return W; }
     int32_t BubbleHeight() const { return H; }
-    forms::Form* Host() const { return host_; }
+    forms::Form* Host() const { return host_.Get(); }
     // The window's shape after the reveal (null before).
     gdi::HRGN BubbleShape() const { return shape_.get(); }
 
@@ -121,8 +121,9 @@ private:
     // the screen) and the bubbles open there; the bubble put where it was
     // placed, drawn, revealed and shown.
     QRect Area() const;
-    // Its host was unloaded since the bubble was made for it (a host never
-    // loaded, as in a drawing of a window, counts as there).
+    // Its host was unloaded or destroyed since the bubble was made for it (a
+    // host never loaded, as in a drawing of a window, counts as there while
+    // it lives).
     bool HostGone() const;
     std::vector<QRect> OpenElsewhere(const QRect& Area) const;
     bool Reveal(int32_t XPos, int32_t YPos, const Placement& p);
@@ -133,7 +134,7 @@ private:
     // moved or re-framed the host after the bubble was placed.
     void FollowHost();
 
-    forms::Form* host_ = nullptr;
+    forms::FormRef host_;
     bool hostWasLoaded_ = false; // when the bubble was made for it
     const forms::Form* activeAtShow_ = nullptr; // the window that had the keyboard when it came up
     // Where it was placed: its corner relative to the host's inner area, the

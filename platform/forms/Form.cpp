@@ -615,6 +615,18 @@ QList<Form*> LoadedForms()
     return LoadedList();
 }
 
+FormRef::FormRef(Form* form) : form_(form), window_(form ? form->Widget() : nullptr) {}
+
+Form* FormRef::Get() const
+{
+    return window_ ? form_ : nullptr;
+}
+
+bool FormRef::Gone() const
+{
+    return form_ && !window_;
+}
+
 void DestroyAfterTheEventsAtHand(std::vector<std::unique_ptr<Form>> forms)
 {
     if (forms.empty())

@@ -262,6 +262,22 @@ public:
 // The loaded forms, in the order they were loaded.
 QList<Form*> LoadedForms();
 
+// A form held without owning it: it reads null once the form is destroyed,
+// and a form made later at the same place in memory is never taken for it.
+class FormRef {
+public:
+    FormRef() = default;
+    explicit FormRef(Form* form);
+    // The form; null when none was given or it was destroyed since.
+    Form* Get() const;
+    // A form was given and was destroyed since.
+    bool Gone() const;
+
+private:
+    Form* form_ = nullptr;
+    QPointer<QWidget> window_; // goes with the form
+};
+
 // Destroys the forms once Qt has handled every event it was handling when
 // they were handed here: a closed window that the window system is still
 // handing the focus further up the stack is not pulled from under it.

@@ -612,6 +612,39 @@ TEST_F(BubbleTestBase, ABubbleClosedIsFreedOnlyOnceTheEventsBeingHandledAreOver)
     modKorvi::CfgLibraryPath.clear();
 }
 
+// A bubble stays while its host lives, a drawing of a window (never loaded)
+// as well, and closes at its next tick once the host is no more, rather
+// than follow what is left of it (which crashed).
+TEST_F(BubbleTestBase, ABubbleGoesWhenItsHostIsNoMore)
+{
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    const Case cases[] = {{"a drawing of a window, never loaded", false}, {"a shown window", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_ = std::make_unique<forms::Form>();
+        host_->Move(100, 50, 800, 600);
+        if (c.shown)
+            host_->Show();
+        forms::DoEvents();
+        const int32_t before = modKorvi::OpenBubbleCount;
+        frmBubble::Create().Init(host_.get(), 1, 400, 300, QStringLiteral("Titel"), QStringLiteral("Text"),
+                                 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 100)
+            forms::DoEvents();
+        ASSERT_EQ(modKorvi::OpenBubbleCount, before + 1) << "the bubble closed while its host was there";
+        host_.reset();
+        waited.restart();
+        while (modKorvi::OpenBubbleCount > before && waited.elapsed() < 5000)
+            forms::DoEvents();
+        EXPECT_EQ(modKorvi::OpenBubbleCount, before) << "the bubble outlived its host";
+    }
+}
+
 // ---------------------------------------------------------------- bubble states
 
 class BubbleStates : public BubbleTestBase {

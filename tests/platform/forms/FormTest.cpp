@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -169,6 +170,25 @@ TEST(Form, SingleInstanceIsFreshAfterUnload)
     EXPECT_TRUE(Unload(second));
     DoEvents();
     EXPECT_EQ(RecForm::destroyed, 2);
+}
+
+TEST(Form, AReferenceReadsNullOnceItsFormIsDestroyed)
+{
+    const FormRef none;
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_FALSE(none.Gone());
+    auto form = std::make_unique<Form>();
+    Form* const held = form.get();
+    const FormRef ref(held);
+    EXPECT_EQ(ref.Get(), held);
+    EXPECT_FALSE(ref.Gone());
+    form.reset();
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_TRUE(ref.Gone());
+    // A form made next, at the same place in memory as a rule, is another.
+    form = std::make_unique<Form>();
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_TRUE(ref.Gone());
 }
 
 namespace {
