@@ -24,6 +24,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -47,7 +48,8 @@ constexpr Target kTargets[] = {
     {0, 3, 3, 0.85, 1.25},     // flying in from the side: part of every row
     {0, 4, 4, 0.50, 1.25},     // flying in from above, below or a corner
     {0, 5, 5, 0.85, 1.25},     //
-    {0, 6, 11, 0.50, 1.25},    //
+    {0, 6, 10, 0.50, 1.25},    //
+    {0, 11, 11, 0.85, 1.25},   // flying in from any of the eight: as the costliest of them
     {0, 12, 12, 3.00, 3.75},   // pushing in sideways: the old picture moved on the surface itself
     {0, 13, 13, 2.25, 3.50},   // pushing in from above or below
     {0, 14, 14, 3.25, 3.75},   //
@@ -150,6 +152,27 @@ std::map<std::pair<int, int32_t>, Costs>& Results()
     return results;
 }
 
+// Every run draws the same random choices (a transition's direction, the
+// spots' path), so that a frame's best time over the runs is the best time
+// of the same work.
+class SameDraws {
+public:
+    SameDraws()
+    {
+        transitions::SetRandomSource(
+            [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(draws_); });
+    }
+    ~SameDraws() { transitions::SetRandomSource({}); }
+    SameDraws(const SameDraws&) = delete;
+    SameDraws& operator=(const SameDraws&) = delete;
+    // From the first draw again, as the run before began.
+    void Again() { draws_.seed(kSeed); }
+
+private:
+    static constexpr std::mt19937::result_type kSeed = 20261218;
+    std::mt19937 draws_{kSeed};
+};
+
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -230,7 +253,9 @@ void BM_TransitionFrames(benchmark::State& state)
         total += ms;
     };
     sys::VirtualClock clock(1000.0, 0.0005);
+    SameDraws draws;
     for (auto _ : state) {
+        draws.Again();
         costs.own.runs.emplace_back();
         total = 0;
         v.AnimateIt(number, false);
@@ -256,8 +281,10 @@ void BM_FunimationTicks(benchmark::State& state)
                      .arg(modKorvi::FunimationNames().value(kind))
                      .toStdString();
     const QString photo = panorama ? PanoramaJpeg() : benchratios::BenchPhotoJpeg();
+    SameDraws draws;
     for (auto _ : state) {
         state.PauseTiming();
+        draws.Again();
         v.Funimation = kind;
         v.DoLoadPicture(photo, QString());
         LetBackgroundReadsArrive();
