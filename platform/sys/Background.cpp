@@ -76,11 +76,15 @@ void TakeShortTurns()
     };
     // A turn of a fifth of a millisecond; the thread's policy and niceness stay.
     constexpr uint64_t kTurnNs = 200'000;
+    // The threads and programs it starts take ordinary turns again: a worker
+    // with turns as short would not make way for the window, and a program it
+    // opens (the viewer, the desktop's launcher) has needs of its own.
+    constexpr uint64_t kResetOnFork = 0x01;
     SchedAttr attr{};
     if (::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER)
         return;
     attr.size = sizeof attr;
-    attr.flags = 0;
+    attr.flags = kResetOnFork;
     attr.runtime = kTurnNs;
     ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }

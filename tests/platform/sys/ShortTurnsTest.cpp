@@ -1,5 +1,5 @@
 // The window's thread asks for short turns on a processor, and keeps the
-// niceness it was started with.
+// niceness it was started with; the workers it starts take ordinary turns.
 #include "platform/sys/Background.h"
 
 #include <cstdint>
@@ -31,17 +31,18 @@ bool ReadAttr(SchedAttr& attr)
 
 } // namespace
 
-TEST(ShortTurns, TheThreadTakesTurnsOfAFifthOfAMillisecondAndKeepsItsNiceness)
+TEST(ShortTurns, TheThreadTakesTurnsOfAFifthOfAMillisecondAndKeepsItsNicenessItsWorkersDoNot)
 {
     // On a thread of its own, which ends with the test: nobody else's turns change.
     bool known = false, nicer = false;
-    SchedAttr before{}, after{};
+    SchedAttr before{}, after{}, worker{};
     std::thread([&] {
         // Started less urgent than the rest, as by "nice".
         nicer = ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 3) == 0;
         known = ReadAttr(before);
         sys::TakeShortTurns();
         ReadAttr(after);
+        std::thread([&] { ReadAttr(worker); }).join();
     }).join();
     if (!known || !nicer)
         GTEST_SKIP() << "the system does not tell how it schedules a thread";
@@ -52,4 +53,7 @@ TEST(ShortTurns, TheThreadTakesTurnsOfAFifthOfAMillisecondAndKeepsItsNiceness)
     EXPECT_EQ(after.runtime, 200'000u);
     EXPECT_EQ(after.policy, before.policy);
     EXPECT_EQ(after.nice, 3);
+    // A worker it starts takes the system's ordinary turns, longer ones.
+    EXPECT_GT(worker.runtime, after.runtime);
+    EXPECT_EQ(worker.nice, 3);
 }
