@@ -30,8 +30,8 @@ int32_t ParallelParts(int32_t most);
 // on a processor: it wakes often for a little work, and a worker busy on the
 // same processor then makes way at once instead of finishing a whole turn of
 // its own (a few milliseconds in which the window stands still). The threads
-// and programs it starts take ordinary turns. Systems that know no such request go on as
-// before.
+// and programs it starts take ordinary turns. Systems that know no such
+// request go on as before.
 void TakeShortTurns();
 
 } // namespace sys
