@@ -1,4 +1,5 @@
 #include "platform/sys/Background.h"
+#include "platform/sys/SchedAttr.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -62,18 +63,6 @@ int32_t ParallelParts(int32_t most)
 
 void TakeShortTurns()
 {
-    // The system's description of how a thread is scheduled, in its first
-    // form (C libraries bring no declaration of it).
-    struct SchedAttr {
-        uint32_t size;
-        uint32_t policy;
-        uint64_t flags;
-        int32_t nice;
-        uint32_t priority;
-        uint64_t runtime; // for the ordinary policy: the length of a turn
-        uint64_t deadline;
-        uint64_t period;
-    };
     // A turn of a fifth of a millisecond; the thread's policy and niceness stay.
     constexpr uint64_t kTurnNs = 200'000;
     // The threads and programs it starts take ordinary turns again: a worker
@@ -81,7 +70,7 @@ void TakeShortTurns()
     // opens (the viewer, the desktop's launcher) has needs of its own.
     constexpr uint64_t kResetOnFork = 0x01;
     SchedAttr attr{};
-    if (::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER)
+    if (!ReadSchedAttr(attr) || attr.policy != SCHED_OTHER)
         return;
     attr.size = sizeof attr;
     attr.flags = kResetOnFork;

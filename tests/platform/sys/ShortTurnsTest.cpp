@@ -1,6 +1,7 @@
 // The window's thread asks for short turns on a processor, and keeps the
 // niceness it was started with; the workers it starts take ordinary turns.
 #include "platform/sys/Background.h"
+#include "platform/sys/SchedAttr.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -9,27 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-// How the system schedules a thread, as it reports it.
-struct SchedAttr {
-    uint32_t size;
-    uint32_t policy;
-    uint64_t flags;
-    int32_t nice;
-    uint32_t priority;
-    uint64_t runtime;
-    uint64_t deadline;
-    uint64_t period;
-};
-
-bool ReadAttr(SchedAttr& attr)
-{
-    attr = SchedAttr{};
-    return ::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) == 0;
-}
-
-} // namespace
+using sys::ReadSchedAttr;
+using sys::SchedAttr;
 
 TEST(ShortTurns, TheThreadTakesTurnsOfAFifthOfAMillisecondAndKeepsItsNicenessItsWorkersDoNot)
 {
@@ -39,10 +21,10 @@ TEST(ShortTurns, TheThreadTakesTurnsOfAFifthOfAMillisecondAndKeepsItsNicenessIts
     std::thread([&] {
         // Started less urgent than the rest, as by "nice".
         nicer = ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 3) == 0;
-        known = ReadAttr(before);
+        known = ReadSchedAttr(before);
         sys::TakeShortTurns();
-        ReadAttr(after);
-        std::thread([&] { ReadAttr(worker); }).join();
+        ReadSchedAttr(after);
+        std::thread([&] { ReadSchedAttr(worker); }).join();
     }).join();
     if (!known || !nicer)
         GTEST_SKIP() << "the system does not tell how it schedules a thread";
