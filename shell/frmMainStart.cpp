@@ -239,9 +239,12 @@ void frmMain::PrepareLibraryPage()
     FillCoverList();
     SetMyPosition();
 
-    // The photos page's pictures for several items, an item without preview and a picture on its way.
-    const std::pair<forms::Image*, const char*> photoPictures[] = {
-        {&imgMulti, "multi"}, {&PhotoList().imgNoPreview, "no-preview"}, {&imgLoading, "loading"}};
+    // The photos page's pictures for several items, an item without preview, a picture on its
+    // way and the frame around the current item's small picture (alone where nothing is chosen).
+    const std::pair<forms::Image*, const char*> photoPictures[] = {{&imgMulti, "multi"},
+                                                                   {&PhotoList().imgNoPreview, "no-preview"},
+                                                                   {&imgLoading, "loading"},
+                                                                   {&PhotoList().imgPrvBrd, "preview-frame"}};
     for (const auto& [image, name] : photoPictures)
         image->SetPicture(
             gdi::AlphaImage::FromFile(AppPath + QStringLiteral("panel/%1.png").arg(QLatin1String(name))));
