@@ -391,6 +391,8 @@ JpegFrame ReadJpegFrame(QIODevice& in, JpegHeaderBound bound)
             // The start of a frame: SOF0 to SOF15 but for DHT, JPG and DAC.
             if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
                 progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA;
+                // SOF0 to SOF2 with 8-bit samples are the Huffman codings every decoder reads quickly.
+                frame.costlyCoding = frame.costlyCoding || marker > 0xC2 || at(0) != 8;
                 frame.size = QSize(at(3) << 8 | at(4), at(1) << 8 | at(2));
                 components.clear();
                 for (int i = 0, n = at(5); i < n && 6 + 3 * i + 2 < p.size(); ++i) {

@@ -63,6 +63,12 @@ struct JpegFrame {
     // decoder holds every coefficient until the last scan has come.
     bool multiScan = false;
     qint64 coefficientBytes = 0; // what those coefficients take; 0 for a single scan
+    // Coded otherwise than with Huffman tables over samples of 8 bits in one
+    // frame (baseline, extended sequential or progressive): with arithmetic
+    // coding, lossless, hierarchical or of 12 bits, as the start-of-frame
+    // markers tell. A decoder takes many times as long over each pixel of
+    // such a file, or does not read it at all.
+    bool costlyCoding = false;
 };
 // Reads the markers of the header only, from the device's position on; no
 // frame when the first scan does not come within the bound.

@@ -172,10 +172,14 @@ bool DecodedInBackground(const PictureProbe& probe)
     // samples or many channels make more of them than its pixels tell.
     if (probe.format == PictureFormat::Png && PngInflatedBytes(probe.head) > BackgroundInflatedBytes)
         return true;
+    // Weighed by what its decode costs: a JPEG of a costly coding as many
+    // times its pixels.
+    const int64_t weight =
+        probe.format == PictureFormat::Jpeg && probe.jpegCostlyCoding ? CostlyCodingPixelWeight : 1;
     // More bytes than its pixels could fill (segments a camera or a tool
     // added, a picture cut out of a larger file): only its reading finds out
     // what it costs.
-    return pixels > BackgroundDecodePixels || probe.fileBytes > 4 * pixels + SpareAtOnceBytes;
+    return pixels * weight > BackgroundDecodePixels || probe.fileBytes > 4 * pixels + SpareAtOnceBytes;
 }
 
 void LoadPictureInBackground(const QString& path, std::function<QSize(QSize stored)> fitFor,

@@ -24,6 +24,13 @@ constexpr int64_t BackgroundDecodePixels = 16'000'000;
 // pixel count: every scan passes over all its blocks again.
 constexpr int64_t ScannedAtOncePixels = 512 * 512;
 
+// A JPEG coded otherwise than baseline Huffman (arithmetic coding, lossless,
+// hierarchical, 12 bits: JpegFrame::costlyCoding) costs its decoder about
+// this many times the work of a baseline one over each pixel: it is weighed
+// as so many pixels against BackgroundDecodePixels. A 4000 x 4000 photo of
+// arithmetic coding takes seconds, even reduced on the way.
+constexpr int64_t CostlyCodingPixelWeight = 16;
+
 // A file may hold this many bytes more than its pixels would fill
 // uncompressed (4 bytes a pixel) and still be read at once.
 constexpr int64_t SpareAtOnceBytes = 1 << 20;
@@ -45,7 +52,8 @@ struct PictureProbe;
 // Whether a window reads the probed file on a worker: a picture file whose
 // decode may take long (but not one that stores more pixels than memory may
 // hold: that one is refused at its header). That is one that stores more
-// pixels than BackgroundDecodePixels, a PNG whose rows inflate past
+// pixels than BackgroundDecodePixels (a JPEG of a costly coding weighed by
+// CostlyCodingPixelWeight), a PNG whose rows inflate past
 // BackgroundInflatedBytes, a JPEG of several scans past ScannedAtOncePixels,
 // a file far larger than its pixels, or one whose size its header does not
 // tell (only its reading finds out what it is).

@@ -170,6 +170,7 @@ PictureProbe ProbePictureFile(const QString& path)
         const JpegFrame frame = ReadJpegFrame(file, {kProbedJpegSegments, kProbedJpegHeaderBytes});
         stored = frame.size;
         probe.jpegCoefficientBytes = frame.coefficientBytes;
+        probe.jpegCostlyCoding = frame.costlyCoding;
         break;
     }
     case PictureFormat::Bmp:

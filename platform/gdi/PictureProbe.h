@@ -19,6 +19,7 @@ struct PictureProbe {
     QSize storedSize;      // empty when the header cannot be read
     QByteArray head;       // the file's first bytes, its header among them
     qint64 jpegCoefficientBytes = 0; // a JPEG of several scans: what its decode holds besides its output
+    bool jpegCostlyCoding = false;   // a JPEG coded otherwise than baseline Huffman (JpegFrame)
     qint64 fileBytes = 0;            // the file's size
 };
 

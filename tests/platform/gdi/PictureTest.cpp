@@ -6,6 +6,7 @@
 
 #include "platform/gdi/JpegMetadata.h"
 
+#include "support/ArithmeticJpeg.h"
 #include "support/FlatJpeg.h"
 #include "support/PeakGrowth.h"
 #include "support/PngRows.h"
@@ -892,6 +893,70 @@ TEST(PictureProbe, EveryHeaderTellsTheSizeItsDecodeFinds)
         probe.fileBytes = p.fileBytes;
         EXPECT_EQ(DecodedInBackground(probe), p.onWorker) << int(p.format) << " " << p.stored.width();
     }
+}
+
+// Which codings of a JPEG a window reads on a worker: all but the Huffman
+// codings of 8-bit samples weigh as many times their pixels, so a photo of
+// 4000 x 4000 in arithmetic coding goes aside where the same in baseline
+// coding is read at once, and a small one of any coding is read at once. The
+// probe tells the coding from the header's frame marker and precision.
+TEST(PictureProbe, AJpegIsWeighedByHowItIsCoded)
+{
+    const QByteArray jpeg = JpegBytes(PhotoLike(37, 23), 90);
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    struct Case {
+        const char* name;
+        uint8_t marker;
+        int precision;
+        QSize stored;
+        bool onWorker;
+    };
+    const Case cases[] = {
+        {"baseline", 0xC0, 8, QSize(4000, 4000), false},
+        {"extended sequential Huffman", 0xC1, 8, QSize(4000, 4000), false},
+        {"extended sequential of 12 bits", 0xC1, 12, QSize(4000, 4000), true},
+        {"baseline marker with 12 bits", 0xC0, 12, QSize(4000, 4000), true},
+        {"arithmetic", 0xC9, 8, QSize(4000, 4000), true},
+        {"arithmetic progressive", 0xCA, 8, QSize(4000, 4000), true},
+        {"lossless", 0xC3, 8, QSize(4000, 4000), true},
+        {"lossless arithmetic", 0xCB, 8, QSize(4000, 4000), true},
+        {"hierarchical", 0xC5, 8, QSize(4000, 4000), true},
+        {"hierarchical arithmetic", 0xCD, 8, QSize(4000, 4000), true},
+        // Weighed by the cost of its pixels: a small one is read at once.
+        {"arithmetic, small", 0xC9, 8, QSize(160, 120), false},
+        {"arithmetic, a million pixels", 0xC9, 8, QSize(1000, 1000), false},
+        {"arithmetic, a row more", 0xC9, 8, QSize(1000, 1001), true},
+        {"lossless, small", 0xC3, 8, QSize(160, 120), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = jpeg;
+        bytes[sof + 1] = char(c.marker);
+        bytes[sof + 4] = char(c.precision);
+        bytes[sof + 5] = char(c.stored.height() >> 8);
+        bytes[sof + 6] = char(c.stored.height() & 0xFF);
+        bytes[sof + 7] = char(c.stored.width() >> 8);
+        bytes[sof + 8] = char(c.stored.width() & 0xFF);
+        const QString path = PathIn(QStringLiteral("coded.jpg"));
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        const PictureProbe probe = ProbePictureFile(path);
+        EXPECT_EQ(probe.storedSize, c.stored);
+        EXPECT_EQ(DecodedInBackground(probe), c.onWorker);
+    }
+
+    // A file that jpegtran codes arithmetically: probed as costly, and read.
+    const QString baseline = PathIn(QStringLiteral("small.jpg")), arithmetic = PathIn(QStringLiteral("ar.jpg"));
+    ASSERT_TRUE(testsupport::WriteNoisePhotos(baseline, arithmetic, 37, 23));
+    EXPECT_FALSE(ProbePictureFile(baseline).jpegCostlyCoding);
+    const PictureProbe probe = ProbePictureFile(arithmetic);
+    EXPECT_TRUE(probe.jpegCostlyCoding);
+    EXPECT_EQ(probe.storedSize, QSize(37, 23));
+    EXPECT_FALSE(DecodedInBackground(probe)) << "a small one is read at once";
+    const DecodedPicture decoded = ReadPictureFile(arithmetic);
+    EXPECT_EQ(decoded.error, PictureError::None);
+    EXPECT_EQ(decoded.image.size(), QSize(37, 23));
+    EXPECT_GE(qRed(decoded.image.pixel(20, 10)), 100);
 }
 
 TEST(PictureProbe, AJpegHeaderOfCountlessMarkersIsWalkedOnlySoFar)
