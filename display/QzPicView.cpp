@@ -321,6 +321,7 @@ void QzPicView::SetFile(const QString& NewFile, bool DoDraw)
 {
     PicFileName = NewFile;
     arriving_.reset();
+    readingCue_.End();
     storedSize_ = QSize();
     const QString ext = NewFile.trimmed().right(4).toLower();
     IsMetafile = ext == QLatin1String(".emf") || ext == QLatin1String(".wmf");
@@ -395,6 +396,9 @@ void QzPicView::Decode(QSize Stored, QSize fitInto, bool Sharper)
 {
     storedSize_ = Stored;
     arriving_ = std::make_shared<int>(0);
+    // Nothing of the picture shows yet: a long wait for it shows the hourglass.
+    if (!Sharper)
+        readingCue_.Begin(picDest);
     gdi::LoadPictureInBackground(
         PicFileName, [fitInto](QSize) { return fitInto; }, arriving_,
         [this, Stored, Sharper](gdi::BackgroundPicture arrived) {
@@ -406,6 +410,7 @@ void QzPicView::Decode(QSize Stored, QSize fitInto, bool Sharper)
 void QzPicView::PictureArrived(std::shared_ptr<gdi::Picture> Picture, QSize Stored, bool Sharper)
 {
     arriving_.reset();
+    readingCue_.End();
     const bool isBitmap = Picture && Picture->Type() == gdi::PictureKind::Bitmap;
     // A picture whose size its header did not tell (which the decoders
     // refuse) is laid out only now.
@@ -455,6 +460,7 @@ void QzPicView::SetPicture(const std::shared_ptr<gdi::Picture>& Pict)
 {
     PicFileName.clear();
     arriving_.reset();
+    readingCue_.End();
     storedSize_ = QSize();
     IsMetafile = false;
     TakePicture(Pict, Pict ? Pict->PixelSize() : QSize());
@@ -465,6 +471,7 @@ void QzPicView::Clear()
 {
     PicFileName.clear();
     arriving_.reset();
+    readingCue_.End();
     storedSize_ = QSize();
     picture_.reset();
     PicLoaded.SetSize(10, 10);

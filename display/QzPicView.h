@@ -9,6 +9,7 @@
 #include "display/DisplayPicture.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/WaitCue.h"
 
 #include <QSize>
 #include <QString>
@@ -217,6 +218,8 @@ private:
     double workScaleX_ = 1.0, workScaleY_ = 1.0;
     // Held while a picture decodes on a worker; letting go drops its arrival.
     std::shared_ptr<int> arriving_;
+    // The hourglass over the view while a picture not shown yet is long on its way.
+    forms::WaitCue readingCue_;
     // The size the file of a picture decoded on a worker stores; empty
     // while one whose header names none is on its way.
     QSize storedSize_;
