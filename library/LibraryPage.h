@@ -14,6 +14,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TreeView.h"
+#include "platform/sys/FileLock.h"
+#include <QSize>
 
 #include <QString>
 #include <QStringList>
@@ -396,6 +398,16 @@ private:
     std::unique_ptr<COffScreenDC> FolderObjectPhoto;
     // The frame's photo under way on a worker; letting it go drops the photo.
     std::shared_ptr<int> FolderObjectPhotoComing;
+    // The frame's photo as last read, fitted to its frame, for the file as it
+    // was then: the shelf shown again maps it without reading the file anew.
+    struct FittedFolderObjectPhoto {
+        QString file;
+        sys::FileStamp stamp;
+        QSize fit;
+        std::shared_ptr<gdi::Picture> picture;
+    } FolderObjectPhotoRead;
+    void KeepFolderObjectPhoto(const QString& File, const sys::FileStamp& Stamp, QSize Fit,
+                               std::shared_ptr<gdi::Picture> Photo);
     int32_t PhotoBoxLeft = 0, PhotoBoxTop = 0, PhotoBoxWidth = 0, PhotoBoxHeight = 0;
     bool FillingFolderObjectList = false;
     // FldObj.ini of the shown shelf.

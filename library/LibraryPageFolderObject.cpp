@@ -136,18 +136,34 @@ void LibraryPage::DrawFolderObject(QString& PhotoFile, bool AskPhoto)
         return;
     }
     const QSize fit(FolderObject->Width, FolderObject->Height);
+    // The photo read for this frame before, its file unchanged since.
+    const sys::FileStamp stamp = sys::StampOf(PhotoFile);
+    const FittedFolderObjectPhoto& read = FolderObjectPhotoRead;
+    if (read.picture && read.file == PhotoFile && read.fit == fit && read.stamp == stamp) {
+        MapFolderObjectPhoto(read.picture);
+        return;
+    }
     FolderObjectPhotoComing = std::make_shared<int>(0);
     std::optional<gdi::BackgroundPicture> now = gdi::ReadPictureForWindow(
         PhotoFile, [fit](QSize) { return fit; }, FolderObjectPhotoComing,
-        [this](gdi::BackgroundPicture read) {
+        [this, file = PhotoFile, stamp, fit](gdi::BackgroundPicture arrived) {
             FolderObjectPhotoComing.reset();
-            MapFolderObjectPhoto(std::move(read.picture));
+            KeepFolderObjectPhoto(file, stamp, fit, arrived.picture);
+            MapFolderObjectPhoto(std::move(arrived.picture));
             picRegal_Resize();
         });
     if (!now)
         return;
     FolderObjectPhotoComing.reset();
+    KeepFolderObjectPhoto(PhotoFile, stamp, fit, now->picture);
     MapFolderObjectPhoto(std::move(now->picture));
+}
+
+void LibraryPage::KeepFolderObjectPhoto(const QString& File, const sys::FileStamp& Stamp, QSize Fit,
+                                        std::shared_ptr<gdi::Picture> Photo)
+{
+    // A photo that could not be read (null) is read again when the shelf is shown again.
+    FolderObjectPhotoRead = {File, Stamp, Fit, std::move(Photo)};
 }
 
 void LibraryPage::MapFolderObjectPhoto(std::shared_ptr<gdi::Picture> Photo)

@@ -10,6 +10,7 @@
 #include "platform/sys/Clock.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
+#include "support/ArithmeticJpeg.h"
 #include "support/EscapeDialogs.h"
 #include "support/HeldWorkers.h"
 #include "support/ProgramData.h"
@@ -18,8 +19,10 @@
 #include "support/RunUntil.h"
 #include "support/Snapshot.h"
 #include "support/TestHome.h"
+#include "support/WindowBlock.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -227,10 +230,14 @@ TEST_F(ShelfPage, ALargePhotoForTheFrameArrivesFromAWorkerWhileTheShelfTakesInpu
     clickSwitch();
     ASSERT_TRUE(M().Library().FolderObjectChooser().Visible());
 
-    for (const bool shelfShownAgain : {false, true}) {
-        SCOPED_TRACE(shelfShownAgain ? "the shelf shown again" : "the photo chosen");
+    for (const bool changedOnDisk : {false, true}) {
+        SCOPED_TRACE(changedOnDisk ? "the photo written anew, the shelf shown again" : "the photo chosen");
         testsupport::HeldWorkers held;
-        if (shelfShownAgain) {
+        if (changedOnDisk) {
+            // Read anew: the photo kept for the frame is of the file as it was.
+            QImage big(6000, 3000, QImage::Format_RGB32);
+            big.fill(qRgb(230, 10, 10));
+            ASSERT_TRUE(big.save(photo, "JPG", 90));
             QString shelf = M().Library().ShelfFolder();
             M().Library().GoToFolder(shelf, false, 1, false, false);
         } else {
@@ -252,6 +259,54 @@ TEST_F(ShelfPage, ALargePhotoForTheFrameArrivesFromAWorkerWhileTheShelfTakesInpu
 
         held.LetGo();
         EXPECT_TRUE(testsupport::RunUntil(red)) << "the photo stands in its frame once it has arrived";
+    }
+    // The shelf shown again keeps the photo it read for the frame: it stands
+    // there at once, no worker needed.
+    testsupport::HeldWorkers held;
+    QString shelf = M().Library().ShelfFolder();
+    M().Library().GoToFolder(shelf, false, 1, false, false);
+    EXPECT_TRUE(red()) << "the frame's photo is read again each time the shelf is shown";
+}
+
+TEST_F(ShelfPage, AnArithmeticCodedPhotoForTheFrameIsReadAsideOnceWhileTheWindowAnswers)
+{
+    // A photo of 4000 x 4000 pixels in arithmetic coding: seconds to decode,
+    // even fitted to the frame.
+    const QString folder = testsupport::HomeDir() + QStringLiteral("/Bilder");
+    QDir().mkpath(folder);
+    const QString photo = folder + QStringLiteral("/rauschen.jpg");
+    ASSERT_TRUE(testsupport::WriteNoisePhotos(folder + QStringLiteral("/baseline.jpg"), photo))
+        << "jpegtran (libjpeg-turbo-progs) could not re-code the photo";
+    const auto reddish = [&] {
+        const QColor inside(AtObject(100, 86));
+        return inside.red() > inside.green() + 80 && inside.red() > inside.blue() + 80;
+    };
+    M().ChangeEditModeState(true);
+    ASSERT_EQ(M().SelPage, 0);
+    forms::Image& chooserSwitch = M().Library().FolderObjectSwitch();
+    Click(chooserSwitch.Widget(), QPoint(chooserSwitch.Width() / 2, chooserSwitch.Height() / 2));
+    ASSERT_TRUE(M().Library().FolderObjectChooser().Visible());
+
+    dialogs_.next = photo;
+    const double chosen = testsupport::LongestBlock([&] {
+        ChooseRow(QStringLiteral(" Bilderrahmen"));
+        ASSERT_TRUE(M().Library().ShelfFolderObject());
+        EXPECT_TRUE(testsupport::RunUntil(reddish, 60000))
+            << "the photo stands in its frame once it has arrived";
+    });
+    EXPECT_LT(chosen, 1.5) << "choosing the photo held the window " << chosen << " s";
+    EXPECT_EQ(M().Library().ShelfFolderObject()->PhotoFile, photo);
+
+    // Each time the shelf is shown again: at once, from the photo kept.
+    for (int shown = 0; shown < 2; ++shown) {
+        QString shelf = M().Library().ShelfFolder();
+        bool there = false;
+        const double block = testsupport::LongestBlock([&] {
+            M().Library().GoToFolder(shelf, false, 1, false, false);
+            there = reddish();
+        });
+        EXPECT_LT(block, 1.5) << "showing the shelf held the window " << block << " s";
+        EXPECT_TRUE(there) << "the frame's photo is read again each time the shelf is shown";
     }
 }
 

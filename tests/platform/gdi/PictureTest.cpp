@@ -946,7 +946,8 @@ TEST(PictureProbe, AJpegIsWeighedByHowItIsCoded)
     }
 
     // A file that jpegtran codes arithmetically: probed as costly, and read.
-    const QString baseline = PathIn(QStringLiteral("small.jpg")), arithmetic = PathIn(QStringLiteral("ar.jpg"));
+    const QString baseline = PathIn(QStringLiteral("small.jpg"));
+    const QString arithmetic = PathIn(QStringLiteral("ar.jpg"));
     ASSERT_TRUE(testsupport::WriteNoisePhotos(baseline, arithmetic, 37, 23));
     EXPECT_FALSE(ProbePictureFile(baseline).jpegCostlyCoding);
     const PictureProbe probe = ProbePictureFile(arithmetic);
