@@ -33,6 +33,8 @@
 #include "shell/modKorviHelp.h"
 #include "shell/modKorviSettings.h"
 #include "shell/modKorviStart.h"
+#include "show/frmPageView.h"
+#include "show/frmPresentation.h"
 
 #include <algorithm>
 #include <utility>
@@ -303,6 +305,12 @@ void frmMain::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
         CloseAfterAlbumRoad_ = true;
         return;
     }
+    // A show or page view that plays ends first, as Esc ends it: the
+    // questions of the album's closing then come in front, with the keys.
+    if (forms::IsLoaded<frmPresentation>())
+        forms::Instance<frmPresentation>().CancelShow();
+    if (forms::IsLoaded<frmPageView>())
+        forms::Instance<frmPageView>().CloseMe(false);
     // An open album is closed first; it stays open (and so does the window)
     // when the user cancels its save question.
     if (SelPage == 1 || SelPage == 2)
