@@ -17,13 +17,27 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 
+#include <QElapsedTimer>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Tesmo Korvi");
 const QString kBreak = QStringLiteral("\r\n");
 
-// Pending events are served after this many files of one folder as well.
-constexpr int32_t kFilesBetweenEvents = 200;
+// The longest the window's thread takes files the walk met before it turns,
+// and the least time between two rounds of taking them.
+constexpr qint64 kTurnMs = 20;
+constexpr qint64 kRoundMs = 10;
+
+// Of the names met more than once, so many are listed; the report adds how
+// many more there are.
+constexpr qsizetype kSameNamesListed = 10;
 
 // A long folder path shortened at its start so that its end stays readable.
 QString ShortFolder(const QString& folder)
@@ -81,8 +95,9 @@ void frmSearching::Init(const QString& InFld, CStringLongStack& Photos, AlbumDoc
     lastFoundName_.clear();
     linked_.clear();
     sameNamed_.clear();
+    sameNamedLower_.clear();
     copies_.clear();
-    filesSeen_ = 0;
+    foreignAnswer_ = 0;
     step_ = std::make_shared<CUndoStep>();
     wanted_ = Photos.Count();
     ownPhotosFolder_ = modKorvi::ComparablePath(Album.GetAlbumPhotosPath(Album.Album_FileName));
@@ -135,33 +150,140 @@ void frmSearching::ShowProgress(const QString& folder)
                            QStringLiteral("Gefunden: %1 von %2").arg(found_).arg(wanted_));
 }
 
+namespace {
+
+// What the walk on the worker hands to the window's thread, in the order
+// met: each folder it enters, and the files in it whose names are looked for.
+class WalkResults {
+public:
+    struct Entry {
+        QString path, name;
+        bool isDir = false;
+    };
+    void Add(const sys::FolderEntry& entry)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_back({entry.path, entry.name, entry.isDir});
+    }
+    void End()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+    }
+    bool Ended()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return ended_;
+    }
+    // Whether there is something for the window's thread.
+    bool Ready()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return ended_ || !entries_.empty();
+    }
+    // The entries met since the last call.
+    std::vector<Entry> Take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Entry> taken;
+        taken.swap(entries_);
+        return taken;
+    }
+
+    std::atomic<bool> stop{false};
+
+private:
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+    bool ended_ = false;
+};
+
+// The walk: every folder below root but those whose names begin with ".",
+// each folder's files before its sub-folders; of the files, those named like
+// one of names (lower case) are handed over.
+void Walk(const QString& root, const QSet<QString>& names, WalkResults& results)
+{
+    sys::WalkFilesFirst(root, [&](const sys::FolderEntry& entry) {
+        if (results.stop)
+            return sys::WalkOn::Stop;
+        if (entry.name.startsWith(u'.'))
+            return entry.isDir ? sys::WalkOn::SkipFolder : sys::WalkOn::Next;
+        if (entry.isDir || names.contains(entry.name.toLower()))
+            results.Add(entry);
+        return sys::WalkOn::Next;
+    });
+    results.End();
+}
+
+} // namespace
+
 void frmSearching::Search()
 {
     forms::DoEvents();
+    missing_.clear();
+    QSet<QString> names;
+    for (int32_t k = 1; k <= photos_->Count(); ++k) {
+        if (photos_->ItemIndex(k) == 0)
+            continue;
+        const QString name = photos_->ItemText(k).toLower();
+        missing_[name].append(k);
+        names.insert(name);
+    }
     if (Done())
         return;
+
+    WalkResults results;
+    std::thread worker;
+    try {
+        worker = std::thread([&] { Walk(searchFolder_, names, results); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the walk runs here.
+        Walk(searchFolder_, names, results);
+    }
     // Once every file is found, the walk goes on only to tell the user of
     // further files of the names linked.
-    sys::WalkFilesFirst(searchFolder_, [this](const sys::FolderEntry& entry) {
-        if (entry.isDir) {
-            forms::DoEvents();
-            if (Done() && !LookingForSameNames())
-                return sys::WalkOn::Stop;
-            if (entry.name.startsWith(u'.'))
-                return sys::WalkOn::SkipFolder;
-            ShowProgress(entry.path);
-            return sys::WalkOn::Next;
+    const auto over = [this] { return Done() && !LookingForSameNames(); };
+    QElapsedTimer turn;
+    turn.start();
+    QString folder = searchFolder_;
+    bool ended = false;
+    while (!ended && !over()) {
+        // What the walk met is taken in rounds, the window's events between.
+        const auto ready = [&] { return results.Ended() || (turn.elapsed() >= kRoundMs && results.Ready()); };
+        if (!forms::WaitAnswering(ready, *this, [this] { return cancelled_; }))
+            break;
+        ended = results.Ended();
+        turn.start();
+        for (const WalkResults::Entry& entry : results.Take()) {
+            // Events run as each folder begins, and when a folder's files
+            // take long.
+            if (entry.isDir || turn.elapsed() >= kTurnMs) {
+                forms::DoEvents();
+                turn.start();
+            }
+            if (over())
+                break;
+            if (entry.isDir) {
+                folder = entry.path;
+                ShowProgress(folder);
+            } else {
+                MeetFile(entry.path, entry.name);
+            }
         }
-        if (++filesSeen_ % kFilesBetweenEvents == 0)
-            forms::DoEvents();
-        if (!entry.name.startsWith(u'.')) {
-            if (found_ >= wanted_)
-                NoteSameName(entry.path, entry.name);
-            else
-                TakeFile(entry.path, entry.name, modKorvi::GetFolderPart(entry.path));
-        }
-        return Done() && !LookingForSameNames() ? sys::WalkOn::Stop : sys::WalkOn::Next;
-    });
+    }
+    results.stop = true;
+    if (worker.joinable()) {
+        forms::WaitAnswering([&] { return results.Ended(); }, *this, {});
+        worker.join();
+    }
+}
+
+void frmSearching::MeetFile(const QString& path, const QString& name)
+{
+    if (found_ >= wanted_)
+        NoteSameName(path, name);
+    else
+        TakeFile(path, name);
 }
 
 bool frmSearching::LookingForSameNames() const
@@ -171,26 +293,32 @@ bool frmSearching::LookingForSameNames() const
 
 void frmSearching::NoteSameName(const QString& path, const QString& name)
 {
-    const QString first = linked_.value(name.toLower());
-    if (!first.isEmpty() && first != path && !copies_.contains(path) && !sameNamed_.contains(name, Qt::CaseInsensitive))
-        sameNamed_ << modKorvi::GetFilePart(first);
+    const QString lower = name.toLower();
+    const QString first = linked_.value(lower);
+    if (first.isEmpty() || first == path || copies_.contains(path) || sameNamedLower_.contains(lower))
+        return;
+    sameNamedLower_.insert(lower);
+    sameNamed_ << modKorvi::GetFilePart(first);
 }
 
-void frmSearching::TakeFile(const QString& path, const QString& name, const QString& folder)
+void frmSearching::TakeFile(const QString& path, const QString& name)
 {
+    const QString lower = name.toLower();
+    const auto entries = missing_.find(lower);
+    if (entries == missing_.end()) {
+        // Every item of this name was relinked before: the user hears of both files.
+        NoteSameName(path, name);
+        return;
+    }
     // The file is decided on once, for every missing item of its name.
     bool decided = false;
     QString linkPath;
     QString linkName = name;
-    for (int32_t k = 1; k <= photos_->Count(); ++k) {
-        if (photos_->ItemText(k).compare(name, Qt::CaseInsensitive) != 0)
-            continue;
+    QList<int32_t> left;
+    for (const int32_t k : std::as_const(*entries)) {
         const int32_t n = photos_->ItemIndex(k);
-        if (n == 0) {
-            // Relinked before to another file of this name: the user hears of both.
-            NoteSameName(path, name);
+        if (n == 0)
             continue;
-        }
         const std::shared_ptr<CPhoto> photo = album_->PhotoAt(n);
         if (!photo) {
             photos_->SetItemIndex(k, 0);
@@ -199,10 +327,13 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
         if (!decided) {
             decided = true;
             linkPath = PlaceOfForeignFile(path, name, linkName);
-            if (linkPath.isEmpty())
-                return; // the copy failed: the file is given up
-            if (linkPath != path)
+            if (linkPath != path && !linkPath.isEmpty())
                 copies_.insert(linkPath); // the search may meet its own copy later
+        }
+        if (linkPath.isEmpty()) {
+            // The copy failed: the file is given up, the item stays missing.
+            left.append(k);
+            continue;
         }
 
         ++found_;
@@ -214,9 +345,13 @@ void frmSearching::TakeFile(const QString& path, const QString& name, const QStr
         album_->Album_Changed = true;
         album_->Album_ThumbNailsChanged = true;
         photos_->SetItemIndex(k, 0);
-        linked_.insert(name.toLower(), path);
-        ShowProgress(folder);
+        linked_.insert(lower, path);
+        ShowProgress(modKorvi::GetFolderPart(path));
     }
+    if (left.isEmpty())
+        missing_.erase(entries);
+    else
+        *entries = left;
 }
 
 QString frmSearching::PlaceOfForeignFile(const QString& path, const QString& name, QString& storedName)
@@ -229,16 +364,21 @@ QString frmSearching::PlaceOfForeignFile(const QString& path, const QString& nam
     if (!photosFolder || ownPhotosFolder_.isEmpty() ||
         folder.compare(ownPhotosFolder_, Qt::CaseInsensitive) == 0)
         return path;
-    const int32_t answer = forms::MsgBox(
-        QStringLiteral("Die Datei ") + name +
-            QStringLiteral(" wurde im Photoordner eines anderen Albums gefunden. Da es nicht empfehlenswert "
-                           "ist, von einem Album auf Dateien im Photoordner eines anderen Albums "
-                           "zuzugreifen, empfehlen wir, die Datei in den Photoordner des aktuellen Albums "
-                           "zu kopieren.") +
-            kBreak + kBreak +
-            QStringLiteral("Möchten Sie die Datei in den Photoordner des aktuellen Albums kopieren?"),
-        forms::vbYesNo | forms::vbInformation, QStringLiteral("Tesmo Korvi 3"), Widget());
-    if (answer != forms::vbYes)
+    if (foreignAnswer_ == 0)
+        foreignAnswer_ = forms::MsgBox(
+            QStringLiteral("Die Datei ") + name +
+                QStringLiteral(
+                    " wurde im Photoordner eines anderen Albums gefunden. Da es nicht empfehlenswert "
+                    "ist, von einem Album auf Dateien im Photoordner eines anderen Albums "
+                    "zuzugreifen, empfehlen wir, die Datei in den Photoordner des aktuellen Albums "
+                    "zu kopieren.") +
+                kBreak + kBreak +
+                QStringLiteral("Ihre Antwort gilt für alle Dateien, die diese Suche in Photoordnern anderer "
+                               "Alben findet.") +
+                kBreak + kBreak +
+                QStringLiteral("Möchten Sie die Datei in den Photoordner des aktuellen Albums kopieren?"),
+            forms::vbYesNo | forms::vbInformation, QStringLiteral("Tesmo Korvi 3"), Widget());
+    if (foreignAnswer_ != forms::vbYes)
         return path;
 
     // The copy never replaces a file of this album: it takes a free name.
@@ -276,9 +416,13 @@ void frmSearching::Report()
         text = QStringLiteral("Es konnten keine der gesuchten Photodateien gefunden werden.");
         icon = forms::vbExclamation;
     }
-    if (!sameNamed_.isEmpty())
-        text += kBreak + kBreak + QStringLiteral("Achtung: Es gibt mehrere Dateien mit dem Namen ") +
-                sameNamed_.join(QStringLiteral(", ")) +
+    if (!sameNamed_.isEmpty()) {
+        // A long list ends with how many more names there are.
+        QString names = sameNamed_.mid(0, kSameNamesListed).join(QStringLiteral(", "));
+        if (sameNamed_.size() > kSameNamesListed)
+            names += QStringLiteral(" und %1 weiteren Namen").arg(sameNamed_.size() - kSameNamesListed);
+        text += kBreak + kBreak + QStringLiteral("Achtung: Es gibt mehrere Dateien mit dem Namen ") + names +
                 QStringLiteral(". Verknüpft wurde jeweils die zuerst gefundene Datei.");
+    }
     forms::MsgBox(text, icon, kTitle, Widget());
 }

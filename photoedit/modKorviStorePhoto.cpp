@@ -14,6 +14,7 @@
 #include "platform/shell/FileOps.h"
 #include "platform/sys/FileOps.h"
 
+#include <QHash>
 #include <functional>
 #include <new>
 
@@ -313,6 +314,9 @@ void AutoSetDefPath(AlbumDocument& Album, CUndoStep& Step)
     const auto& photos = Album.Photos();
     const int32_t itemCount = int32_t(photos.size()) - 1;
     CStringLongStack counts;
+    // Where each folder (in lower case) is counted, so that a long album's
+    // folders are found at once.
+    QHash<QString, int32_t> counted;
     for (int32_t i = 1; i <= itemCount; ++i) {
         if (!photos[size_t(i)])
             continue;
@@ -320,11 +324,12 @@ void AutoSetDefPath(AlbumDocument& Album, CUndoStep& Step)
         QString folder = GetFolderPart(photos[size_t(i)]->FileName());
         do {
             if (!folder.isEmpty()) {
-                const int32_t at = counts.FindItem(folder);
+                const QString key = folder.toLower();
+                const int32_t at = counted.value(key);
                 if (at > 0)
                     counts.SetItemIndex(at, counts.ItemIndex(at) + 1);
                 else
-                    counts.AddItem(1, folder);
+                    counted.insert(key, counts.AddItem(1, folder));
             }
             folder = GetFolderPart(folder);
         } while (folder.size() > 3);

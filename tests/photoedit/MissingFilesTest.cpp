@@ -18,7 +18,13 @@
 #include "support/QuietEditor.h"
 #include "support/RunUntil.h"
 #include "support/Snapshot.h"
+#include "support/WindowBlock.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 
@@ -306,6 +312,152 @@ TEST_F(MissingFiles, FileInAnotherAlbumsPhotosFolderIsCopiedUnderAFreeNameOrLink
         EXPECT_EQ(File(2), expected);
         EXPECT_EQ(Read(photos_ + QStringLiteral("/b (1).jpg")).isEmpty(), answer == forms::vbNo);
     }
+}
+
+// Many files missing from a large folder tree: the walk runs aside, so the
+// window answers all along, "Abbrechen" too; the files met are looked up by
+// name, so the window's share grows with the files, not with their square.
+TEST_F(MissingFiles, ALargeSearchLeavesTheWindowAnswering)
+{
+    const QString tree = home_ + QStringLiteral("/Fundort");
+    constexpr int kFolders = 50, kPerFolder = 1000;
+    for (int f = 0; f < kFolders; ++f) {
+        const QString folder = tree + QStringLiteral("/Ordner%1").arg(f, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int n = 0; n < kPerFolder; ++n) {
+            QFile file(folder + QStringLiteral("/bild%1_%2.jpg").arg(f).arg(n));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    struct Case {
+        const char* what;
+        bool cancel; // "Abbrechen" pressed once the window shows the second folder
+    };
+    for (const Case c : {Case{"the whole search", false}, Case{"cancelled", true}}) {
+        SCOPED_TRACE(c.what);
+        shelltest::EditorAlbum().ClearPhotos();
+        shelltest::EditorAlbum().ClearUndoHistory();
+        for (int f = 0; f < kFolders; ++f)
+            for (int n = 0; n < kPerFolder; ++n)
+                AddItem(QStringLiteral("/alt/bild%1_%2.jpg").arg(f).arg(n));
+        CStringLongStack list;
+        ListMissing(list);
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (c.cancel && search_ && search_->Visible() &&
+                search_->lblProgress.Caption().contains(QStringLiteral("/Ordner01\n")))
+                testsupport::ClickButton(search_->ctlButton1);
+        });
+        watcher.start(0);
+        const double block = testsupport::LongestBlock([&] { Search(tree, list); });
+        watcher.stop();
+        EXPECT_LT(block, 2.0) << "the window stood still";
+        if (c.cancel) {
+            EXPECT_TRUE(search_->Cancelled());
+            EXPECT_LT(search_->Found(), kFolders * kPerFolder / 2);
+        } else {
+            EXPECT_EQ(search_->Found(), kFolders * kPerFolder);
+            EXPECT_EQ(File(kFolders * kPerFolder), tree + QStringLiteral("/Ordner49/bild49_999.jpg"));
+            EXPECT_EQ(Prompts(dialogs), QStringList{QStringLiteral(
+                                            "Es wurden alle gesuchten Photodateien gefunden.\r\nBitte "
+                                            "überprüfen Sie, ob es die richtigen Dateien sind, bevor Sie das "
+                                            "Album speichern.")});
+        }
+        EXPECT_EQ(shelltest::EditorAlbum().UndoSteps().Count(), 1);
+    }
+}
+
+// Files of this album found in another album's photos folder: one question
+// for all of them, the answer taken for every one.
+TEST_F(MissingFiles, FilesInAnotherAlbumsPhotosFolderAskOnceForAll)
+{
+    const QString other = shelf_ + QStringLiteral("/Anderes_Photos");
+    constexpr int kFiles = 300;
+    for (int n = 1; n <= kFiles; ++n)
+        Write(other + QStringLiteral("/foto%1.jpg").arg(n), "anderes Album");
+    for (const int32_t answer : {forms::vbYes, forms::vbNo}) {
+        SCOPED_TRACE(answer == forms::vbYes ? "copied" : "linked where they lie");
+        QDir(photos_).removeRecursively();
+        shelltest::EditorAlbum().ClearPhotos();
+        for (int n = 1; n <= kFiles; ++n)
+            AddItem(QStringLiteral("/alt/foto%1.jpg").arg(n));
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(answer).Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        CStringLongStack list;
+        ListMissing(list);
+        // The whole library is searched: the copies made are met there too.
+        frmSearching& search = Search(shelf_, list);
+
+        ASSERT_EQ(dialogs.Calls().size(), 2u) << Prompts(dialogs).join(u'\n').toStdString();
+        EXPECT_TRUE(dialogs.Calls()[0].text.startsWith(
+            QStringLiteral("Die Datei foto1.jpg wurde im Photoordner eines anderen Albums gefunden.")));
+        EXPECT_TRUE(dialogs.Calls()[0].text.endsWith(QStringLiteral(
+            "\r\n\r\nMöchten Sie die Datei in den Photoordner des aktuellen Albums kopieren?")));
+        EXPECT_EQ(
+            dialogs.Calls()[1].text,
+            QStringLiteral("Es wurden alle gesuchten Photodateien gefunden.\r\nBitte überprüfen Sie, ob "
+                           "es die richtigen Dateien sind, bevor Sie das Album speichern."));
+        EXPECT_EQ(search.Found(), kFiles);
+        for (const int n : {1, 150, kFiles}) {
+            const QString name = QStringLiteral("/foto%1.jpg").arg(n);
+            EXPECT_EQ(File(n), answer == forms::vbYes ? Token + name : other + name);
+            EXPECT_EQ(QFileInfo::exists(photos_ + name), answer == forms::vbYes);
+        }
+    }
+}
+
+// Many files of the same names: the report names the first of them and how
+// many more there are, in a box that the screen holds whole.
+TEST_F(MissingFiles, AReportOfManySameNamedFilesFitsTheScreen)
+{
+    const QString tree = home_ + QStringLiteral("/Fundort");
+    constexpr int kNames = 300;
+    for (int n = 1; n <= kNames; ++n) {
+        Write(tree + QStringLiteral("/a/Urlaubsfoto_%1.jpg").arg(n, 4, 10, QLatin1Char('0')), "a");
+        Write(tree + QStringLiteral("/b/Urlaubsfoto_%1.jpg").arg(n, 4, 10, QLatin1Char('0')), "b");
+        AddItem(QStringLiteral("/alt/Urlaubsfoto_%1.jpg").arg(n, 4, 10, QLatin1Char('0')));
+    }
+    CStringLongStack list;
+    ListMissing(list);
+    // The report is the real message box, answered by a click on OK.
+    forms::SetDialogHandler(nullptr);
+    QString text;
+    QRect box, ok, screen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible() || !text.isEmpty())
+            return;
+        text = shown->text();
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        QAbstractButton* button = shown->buttons().value(0);
+        ASSERT_NE(button, nullptr);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QPointF at(button->width() / 2, button->height() / 2);
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &e);
+        }
+    });
+    watcher.start(10);
+    Search(tree, list);
+    watcher.stop();
+
+    ASSERT_FALSE(text.isEmpty()) << "no report";
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Es wurden alle gesuchten Photodateien gefunden.")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Achtung: Es gibt mehrere Dateien mit dem Namen Urlaubsfoto_0001.jpg, Urlaubsfoto_0002.jpg,")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral(
+        "Urlaubsfoto_0010.jpg und 290 weiteren Namen. Verknüpft wurde jeweils die zuerst gefundene Datei.")))
+        << text.toStdString();
+    EXPECT_LE(box.height(), screen.height());
+    EXPECT_TRUE(screen.contains(ok)) << "OK out of sight";
 }
 
 // ------------------------------------------------------------------ the dialog
