@@ -17,8 +17,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 #include <stdexcept>
 
 namespace forms {
@@ -194,6 +196,81 @@ private:
     QString message_;
 };
 
+// The height a box's text may take on a screen of the given height: the
+// rest holds the title bar, the margins and the buttons, with room to spare.
+int TextHeightOnScreen(int screenHeight)
+{
+    return std::max(100, screenHeight - 220);
+}
+
+// The part of a line that fits in height at width, cut at a word, with "…".
+QString CutLine(const QString& line, const QFontMetrics& metrics, int width, int height)
+{
+    const auto fits = [&](qsizetype length) {
+        const QString part = line.left(length) + QStringLiteral(" …");
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, part).height() <= height;
+    };
+    qsizetype low = 0, high = line.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    qsizetype cut = low;
+    const qsizetype blank = line.lastIndexOf(u' ', cut);
+    if (blank > 0 && cut < line.size())
+        cut = blank;
+    return line.left(cut).trimmed() + QStringLiteral(" …");
+}
+
+// The text of a box as it is shown: whole when it fits on the screen, else
+// its beginning and its last line (the question, as a rule) with "…" between,
+// so that no box is taller than the screen and its buttons stay in view.
+QString FitToScreen(const QString& text, const QFont& font, const QRect& screen)
+{
+    const QFontMetrics metrics(font);
+    // The narrowest a box lays its text out: the wrapped text is at its tallest.
+    const int width = std::max(200, std::min(500, screen.width() / 2) - 100);
+    const int room = TextHeightOnScreen(screen.height());
+    const auto height = [&](const QString& part) {
+        return metrics
+            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap,
+                          part.isEmpty() ? QStringLiteral(" ") : part)
+            .height();
+    };
+    if (height(text) <= room)
+        return text;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QString ellipsis = QStringLiteral("…");
+    int left = room - height(ellipsis);
+    // The last line stays when it takes at most a third of the room.
+    QString last;
+    if (lines.size() > 1 && height(lines.last()) <= room / 3) {
+        last = lines.last();
+        left -= height(last);
+    }
+    QStringList shown;
+    const qsizetype firstLines = last.isEmpty() ? lines.size() : lines.size() - 1;
+    for (qsizetype i = 0; i < firstLines && left > 0; ++i) {
+        const int h = height(lines[i]);
+        if (h <= left) {
+            shown << lines[i];
+            left -= h;
+            continue;
+        }
+        if (left >= metrics.lineSpacing())
+            shown << CutLine(lines[i], metrics, width, left);
+        left = 0;
+    }
+    if (shown.isEmpty() || !shown.last().endsWith(ellipsis))
+        shown << ellipsis;
+    if (!last.isEmpty())
+        shown << last;
+    return shown.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request)
@@ -205,7 +282,8 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box->setTextFormat(Qt::PlainText);
-    box->setText(text);
+    const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    box->setText(screen ? FitToScreen(text, box->font(), screen->availableGeometry()) : text);
     switch (request.Icon()) {
     case vbCritical:
         box->setIcon(QMessageBox::Critical);

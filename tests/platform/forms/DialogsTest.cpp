@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -267,6 +268,52 @@ TEST(Dialogs, CtrlCCopiesTheMessageAsTheSystemsBoxesDo)
     QApplication::clipboard()->clear();
     testsupport::PressKey(box->defaultButton(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
+}
+
+// A message longer than the screen is tall is shown cut in a box the screen
+// holds whole, its buttons in view: its beginning, "…" and, where it is
+// short, its last line (the question); Ctrl+C still copies all of it.
+TEST(Dialogs, ABoxIsNeverTallerThanTheScreen)
+{
+    QStringList lines;
+    for (int n = 1; n <= 300; ++n)
+        lines << QStringLiteral("Zeile %1 mit etwas Text").arg(n);
+    QStringList names;
+    for (int n = 1; n <= 300; ++n)
+        names << QStringLiteral("Urlaubsfoto_%1.jpg").arg(n, 4, 10, QLatin1Char('0'));
+    struct Case {
+        const char* what;
+        QString prompt;
+        QString last; // the end of what the box shows
+    };
+    const Case cases[] = {
+        {"many lines and a question", lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nWeiter?"),
+         QStringLiteral("…\nWeiter?")},
+        {"one long paragraph", QStringLiteral("Gleiche Namen: ") + names.join(QStringLiteral(", ")),
+         QStringLiteral(" …")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBoxRequest request;
+        request.prompt = c.prompt;
+        request.title = QStringLiteral("Titel");
+        request.style = vbYesNo | vbQuestion;
+        // The box's lines end with "\n" alone.
+        const QString whole = QString(c.prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+        box->show();
+        QApplication::processEvents();
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        for (QAbstractButton* button : box->buttons())
+            EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << button->text().toStdString() << " out of sight";
+        EXPECT_TRUE(box->text().startsWith(whole.left(40))) << box->text().toStdString();
+        EXPECT_TRUE(box->text().endsWith(c.last)) << box->text().toStdString();
+        QApplication::clipboard()->clear();
+        testsupport::PressKey(box->defaultButton(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QApplication::clipboard()->text().contains(whole));
+    }
 }
 
 TEST(Dialogs, FilterStringsBecomeQtNameFilters)
