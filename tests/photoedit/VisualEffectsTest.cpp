@@ -17,9 +17,13 @@
 #include "support/QuietEditor.h"
 #include "support/WidgetInput.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -335,6 +339,38 @@ TEST_F(RandomEffectChoice, UntickTickAndSelectAllThroughTheList)
     photoedittest::UseProgramLook();
     forms::Unload<frmRandomEffects>();
     photoedittest::SaveDialogSnapshot(forms::Instance<frmRandomEffects>(), "photoedit_random_effects");
+}
+
+// The manual's page of the dialog names each box under the frame the dialog
+// shows it in: its list has one item per frame, "<b>Frame:</b> boxes".
+TEST_F(VisualEffects, TheManualNamesEachBoxUnderItsFrame)
+{
+    QFile page(QStringLiteral(KORVI_SOURCE_TREE "/data/manual/usage_visual.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    static const QRegularExpression item(QStringLiteral("<li><b>([^<:]+):</b>([^<]*)</li>"));
+    std::map<QString, QString> items; // frame -> the text naming its boxes, in lower case
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        items[match.captured(1).trimmed()] = match.captured(2).toLower();
+    }
+    frmVisual& d = Open();
+    int named = 0;
+    for (forms::Frame* frame : {&d.fraGeneral, &d.fraLibrary, &d.fraShow}) {
+        SCOPED_TRACE(frame->Caption().toStdString());
+        ASSERT_TRUE(items.count(frame->Caption())) << "no item for the frame";
+        for (const QCheckBox* box : frame->Widget()->findChildren<QCheckBox*>()) {
+            const QString caption = box->text().remove(u'&').toLower();
+            for (const auto& [other, text] : items) {
+                if (!text.contains(caption))
+                    continue;
+                ++named;
+                EXPECT_EQ(other, frame->Caption())
+                    << "\"" << caption.toStdString() << "\" named under another frame";
+            }
+        }
+    }
+    EXPECT_GT(named, 0) << "the page names no box as the dialog writes it";
 }
 
 } // namespace
