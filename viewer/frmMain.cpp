@@ -16,6 +16,8 @@
 #include "viewer/frmEmpty.h"
 #include "viewer/modViewer.h"
 
+#include <utility>
+
 namespace viewer {
 
 frmMain::frmMain()
@@ -94,6 +96,14 @@ void frmMain::Form_Unload(int&)
     frmCommercial& goodbye = forms::Instance<frmCommercial>();
     goodbye.InitEnd();
     goodbye.Show();
+}
+
+// Back in front after the show or the page view, the title page covers the
+// screen above the window manager's panels again.
+void frmMain::Form_Activate()
+{
+    if (std::exchange(presentedAbove_, false))
+        EnterFullScreenAgain();
 }
 
 // ------------------------------------------------------------------ keys and mouse
@@ -200,6 +210,7 @@ void frmMain::StartShow(int32_t ShowPhoto, bool Backwards, bool)
 
 void frmMain::OpenPresentationForm()
 {
+    presentedAbove_ = true;
     frmPresentation& show = forms::Instance<frmPresentation>();
     show.AlbumPhotosPath = GetAlbumPhotosPath(AlbumFile);
     show.Show(forms::vbModeless, this);
@@ -212,6 +223,7 @@ void frmMain::StartPageView(int32_t WithPhoto, bool OnStartPage, int32_t Sides)
     frmPageView& view = forms::Instance<frmPageView>();
     view.Host = &PageViewHostOfViewer();
     view.Sides = Sides;
+    presentedAbove_ = true;
     view.Show(forms::vbModeless, this);
     view.Start(WithPhoto, OnStartPage);
 }

@@ -84,6 +84,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_MouseDown(int Button, int Shift, float X, float Y) override;
 
@@ -101,6 +102,8 @@ private:
     QRect coverInside_;
     std::unique_ptr<ShowHost> showHost_;
     std::unique_ptr<PageViewHost> pageViewHost_;
+    // A show or page view opened over the title page since it last had the keyboard.
+    bool presentedAbove_ = false;
 };
 
 } // namespace viewer

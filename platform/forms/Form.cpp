@@ -1136,6 +1136,12 @@ void Form::SetFullScreen(bool fullScreen)
     ApplyWindowFlags();
 }
 
+void Form::EnterFullScreenAgain()
+{
+    if (fullScreen_)
+        FormWindow::FullScreenAgain(window_);
+}
+
 void Form::SetRegion(const QRegion& region)
 {
     if (!window_)

@@ -110,6 +110,11 @@ public:
     // Borderless over the whole screen.
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const { return fullScreen_; }
+    // A full-screen form shown enters the window manager's full-screen state
+    // once more: one that keeps such a window above its panels only while it
+    // (or a window of its own) has the keyboard may have taken it beneath
+    // them while another window had it.
+    void EnterFullScreenAgain();
     // The window's shape (empty: the whole rectangle).
     void SetRegion(const QRegion& region);
     void SetRegion(gdi::HRGN region);

@@ -6,7 +6,8 @@
 # its first photo past the sound's photo and the video to its end, the page
 # view above the title page, the goodbye window. The title page, the show and
 # the page view each cover the whole screen without a frame, as the X server
-# sees it; in the show, the ▲ button in the bottom left corner opens the menu
+# sees it, the title page also once the show or the page view ended; in the
+# show, the ▲ button in the bottom left corner opens the menu
 # a right click opens, and the photo's caption shows in the band at the
 # bottom, on the screen.
 # Without a window manager, or under the one $SCREEN_WINDOW_MANAGER names
@@ -84,6 +85,8 @@ on_screen() { # <viewer's process id> <picture name prefix>
     key Escape
     wait_gone Album-Show || fail "Esc did not end the viewer's show"
     settle
+    # The title page is back over the whole screen, above the panels again.
+    covers_screen "Tesmo Korvi Viewer" "the viewer's title page after the show"
 }
 
 # The page view from the title page, its mode chosen in the title page's
@@ -115,6 +118,7 @@ pages() { # <viewer's process id> <picture name prefix>
     key Escape
     wait_gone Seitenansicht || fail "Esc did not close the viewer's page view"
     settle
+    covers_screen "Tesmo Korvi Viewer" "the viewer's title page after the page view"
 }
 show_and_pages() {
     on_screen "$@"
