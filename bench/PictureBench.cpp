@@ -364,6 +364,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable();
     benchmark::Shutdown();
+    // The table is out whole before the failures are said beside it.
+    std::fflush(stdout);
     for (const auto& [name, error] : reporter.Failed())
         std::fprintf(stderr, "failed: %s: %s\n", name.c_str(), error.c_str());
     return reporter.Failed().empty() ? 0 : 1;

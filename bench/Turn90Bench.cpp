@@ -174,16 +174,13 @@ void BM_TurnPixelsOnly(benchmark::State& state)
     Done(state);
 }
 
-// The same-size turned copy with one loop (args: loop, angle, with a curve).
+// The same-size turned copy with one loop (args: loop, angle, with a curve);
+// registered only for the loops the processor offers.
 void BM_TurnLoop(benchmark::State& state)
 {
     using modTurn90::detail::TurnLoop;
     const auto loop = TurnLoop(state.range(0));
     const int angle = int(state.range(1));
-    if (!modTurn90::detail::TurnLoopOffered(loop)) {
-        state.SkipWithError("this processor does not offer the loop");
-        return;
-    }
     const TurnLoop before = modTurn90::detail::UseTurnLoop(loop);
     const CGradation curve = Curve();
     const CGradation* gradation = state.range(2) ? &curve : nullptr;
@@ -219,7 +216,7 @@ const bool reported = [] {
 }();
 
 const bool registered = [] {
-    // Each loop's lines; a processor without a loop skips its lines and says so.
+    // Each loop's runs and lines; a processor without a loop skips them and says so in the table.
     struct LoopLines {
         modTurn90::detail::TurnLoop loop;
         const char* name;
@@ -237,11 +234,17 @@ const bool registered = [] {
                           "BM_PlainCopy/real_time", 0, l.quarterCurve});
         benchratios::Add({name + "180 with a curve / plain copy", run + "/180/1/real_time",
                           "BM_PlainCopy/real_time", 0, l.halfCurve});
-        if (!modTurn90::detail::TurnLoopOffered(l.loop))
+        if (!modTurn90::detail::TurnLoopOffered(l.loop)) {
             benchratios::Reports().push_back([name = std::string(l.name)] {
                 std::printf("%-58s %10s\n", ("StretchTurnBlt " + name + " loop lines").c_str(),
                             "skipped: this processor lacks the loop");
             });
+            continue;
+        }
+        benchmark::RegisterBenchmark("BM_TurnLoop", BM_TurnLoop)
+            ->ArgsProduct({{int64_t(l.loop)}, {90, 180}, {0, 1}})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     return true;
 }();
@@ -259,8 +262,4 @@ BENCHMARK(BM_StretchTurnBltHalved)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_TurnArea)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnsAgainstCopy)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurnPixelsOnly)->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TurnLoop)
-    ->ArgsProduct({{0, 1, 2}, {90, 180}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
