@@ -15,6 +15,7 @@
 #include "platform/forms/Constants.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/WaitCue.h"
 
 #include <QSize>
 #include <QString>
@@ -175,8 +176,18 @@ public:
     // ------------------------------------------------------------ transition frames
     // The frame mechanics every transition shares: a frame starts with a clock
     // reading, is drawn, shown and then waited out until at least the frame
-    // time has passed since that reading. No events run meanwhile, and no
-    // frame is skipped.
+    // time has passed since that reading. No frame is skipped; no events run
+    // meanwhile, unless the host lets input end transitions:
+    //
+    // With InputEndsTransitions set, the window's events run while a
+    // transition's frame is waited out, and the user's input is held: a key
+    // pressed or a mouse button pressed ends the transition at once at its
+    // last frame (the new picture whole), and what was held reaches its
+    // windows, in order, once the transition is over. A window asked to close
+    // meanwhile closes then as well.
+    bool InputEndsTransitions = false;
+    // A transition is running with its input held (InputEndsTransitions).
+    bool TransitionHoldsInput() const { return transitionInput_ != nullptr; }
     double FrameStart();
     void FrameEnd(double start, double frameSeconds);
     // Runs `frames` frames of at least `frameMs` milliseconds: each draws
@@ -244,6 +255,8 @@ private:
         // The control that shows the hourglass while this waits; it goes
         // with the load, shown or given up.
         forms::PictureBox* hourglass = nullptr;
+        // The hourglass over the display while a photo the step waits for is long on its way.
+        forms::WaitCue cue;
         PendingLoad() = default;
         PendingLoad(const PendingLoad&) = delete;
         PendingLoad& operator=(const PendingLoad&) = delete;
@@ -261,10 +274,12 @@ private:
         int32_t startAt = 0, zoom = 0;
         PhotoSettings settings;
         bool built = false;
+        bool failed = false; // the player could not open it, or it brought no frame
     };
     std::unique_ptr<VideoAhead> videoAhead_;
     void BuildVideoAhead();
-    // Shows the video ahead from its built picture; false when it is not the one.
+    // Shows the video ahead from its built picture, or the panel of a video
+    // that cannot be loaded where it failed; false when it is not the one.
     bool ShowVideoAhead(const QString& Path, const QString& Title, bool Backward);
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::shared_ptr<gdi::PictureReading> decodedPhoto_;
@@ -301,8 +316,18 @@ private:
     void PlainCopy();
     // A frame shown: the surface made visible and the frame counted.
     void ShowFrame();
-    // Waits until `frameSeconds` have passed since `start`.
+    // Waits until `frameSeconds` have passed since `start`, or until input
+    // ends the transition.
     void WaitFrame(double start, double frameSeconds);
+    // The user's input held while a transition runs; set by AnimateIt.
+    class TransitionInput;
+    TransitionInput* transitionInput_ = nullptr;
+    // Input came: the transition's remaining frames are left out.
+    bool TransitionCut() const;
+    // While a transition lets the window's events run, what would load or
+    // show an item waits: true when `then` runs once the transition is over.
+    bool PastTransition(std::function<void()> then);
+    std::vector<std::function<void()>> afterTransition_;
     // Copies the whole new picture onto the surface.
     void FinalCopy();
     int32_t frameCount_ = 0;

@@ -7,10 +7,87 @@
 #include "platform/sys/Convert.h"
 #include "platform/sys/Swallowed.h"
 
+#include "platform/sys/Clock.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace gdi;
+
+// While it lives, the user's input to every window of the program, and
+// every window's closing and change of size, are held back; a key or a mouse button pressed
+// marks the transition as cut. Released, what was held goes to its
+// receivers in order, through the event loop.
+class QzKoViewer::TransitionInput : public QObject {
+public:
+    TransitionInput() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TransitionInput() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto& [receiver, event] : held_)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
+    }
+    bool Cut() const { return cut_; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            cut_ = true;
+            break;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            break;
+        case QEvent::Close:
+        case QEvent::Resize:
+            if (IsWindow(receiver))
+                break;
+            return false;
+        default:
+            return false;
+        }
+        held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
+
+private:
+    static bool IsWindow(const QObject* receiver)
+    {
+        if (receiver->isWindowType())
+            return true;
+        return receiver->isWidgetType() && static_cast<const QWidget*>(receiver)->isWindow();
+    }
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+    bool cut_ = false;
+};
+
+bool QzKoViewer::TransitionCut() const
+{
+    return transitionInput_ && transitionInput_->Cut();
+}
+
+bool QzKoViewer::PastTransition(std::function<void()> then)
+{
+    if (!transitionInput_)
+        return false;
+    afterTransition_.push_back(std::move(then));
+    return true;
+}
 
 double QzKoViewer::FrameStart()
 {
@@ -32,13 +109,23 @@ void QzKoViewer::ShowFrame()
 
 void QzKoViewer::WaitFrame(double start, double frameSeconds)
 {
-    while (modAlsoInViewer::GetClock() - start < frameSeconds) {
+    if (!transitionInput_) {
+        while (modAlsoInViewer::GetClock() - start < frameSeconds) {
+        }
+        return;
+    }
+    // The window answers while the frame stands; what the user does is held
+    // and ends the transition.
+    for (double now = modAlsoInViewer::GetClock(); now - start < frameSeconds && !TransitionCut();
+         now = modAlsoInViewer::GetClock()) {
+        QCoreApplication::processEvents();
+        sys::WaitUntil(std::min(start + frameSeconds, sys::GetClock() + 0.001));
     }
 }
 
 void QzKoViewer::RunFrames(int32_t frames, int32_t frameMs, const std::function<void(int32_t i)>& draw)
 {
-    for (int32_t i = 1; i <= frames; ++i) {
+    for (int32_t i = 1; i <= frames && !TransitionCut(); ++i) {
         const double start = FrameStart();
         draw(i);
         FrameEnd(start, frameMs / 1000.0);
@@ -72,6 +159,12 @@ void QzKoViewer::FinalCopy()
 void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
 {
     frameCount_ = 0;
+    // Nested in one already running (a host's handler), it holds nothing of its own.
+    std::unique_ptr<TransitionInput> input;
+    if (InputEndsTransitions && !transitionInput_) {
+        input = std::make_unique<TransitionInput>();
+        transitionInput_ = input.get();
+    }
     try {
         // The pool's entries start at 1.
         const int32_t poolSize = std::clamp<int32_t>(modAlsoInViewer::RandomEffectCount, 0,
@@ -137,11 +230,23 @@ void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
             AnimateRotate(choice.backward, choice.xAxis);
             break;
         }
+        // Input ended it: its last frame is the new picture whole.
+        if (TransitionCut()) {
+            FrameStart();
+            FinalCopy();
+            ShowFrame();
+        }
     } catch (...) {
         // A failing effect stops where it failed; the next repaint shows the picture.
         sys::LogSwallowed("the transition");
     }
     grabScreen_ = false;
+    if (input) {
+        transitionInput_ = nullptr;
+        input.reset();
+        for (std::function<void()>& then : std::exchange(afterTransition_, {}))
+            UserControl.RaiseSoon(std::move(then));
+    }
 }
 
 void QzKoViewer::AnimateMoveOrder(bool ToTheRight)

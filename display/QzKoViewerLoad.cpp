@@ -40,6 +40,7 @@ void QzKoViewer::DoLoadPicture(const QString& Path, const QString& Title, bool B
             pending->useOldPic = UseOldPic;
             pending->dontStartFunimation = DontStartFunimation;
             pendingLoad_ = std::move(pending);
+            pendingLoad_->cue.Begin(UserControl);
             return;
         }
     } else if (BeginOpeningVideo(Path)) {
@@ -93,10 +94,15 @@ bool QzKoViewer::BeginOpeningVideo(const QString& Path)
 
 void QzKoViewer::VidPlayer_Prepared()
 {
+    if (PastTransition([this] { VidPlayer_Prepared(); }))
+        return;
     if (pendingLoad_ && pendingLoad_->video) {
         // A video the player could not open is not opened again to say so.
         videoOpenFailed_ = !VidPlayer.Loaded();
         FinishLoad();
+    } else if (videoAhead_ && !VidPlayer.Loaded()) {
+        // The video opened ahead cannot be shown: its step says so at once.
+        videoAhead_->failed = true;
     } else if (videoAhead_ && !busy_ && !pendingLoad_)
         BuildVideoAhead();
 }
@@ -127,6 +133,12 @@ void QzKoViewer::BuildVideoAhead()
 bool QzKoViewer::ShowVideoAhead(const QString& Path, const QString& Title, bool Backward)
 {
     const std::unique_ptr<VideoAhead> ahead = std::move(videoAhead_);
+    if (ahead && ahead->failed && ahead->path.trimmed().compare(Path.trimmed(), Qt::CaseInsensitive) == 0) {
+        // Not opened again to say that it cannot be loaded.
+        videoOpenFailed_ = true;
+        LoadAndShow(Path, Title, Backward, false, false, 1, true);
+        return true;
+    }
     // The caption's look may have changed since it was built.
     const PhotoSettings now = Settings();
     if (!ahead || !ahead->built || ahead->title != Title || ahead->startAt != VidCutStart ||
@@ -195,6 +207,8 @@ void QzKoViewer::BuildArrivedPhoto()
 
 void QzKoViewer::ShowBuiltPhoto()
 {
+    if (PastTransition([this] { ShowBuiltPhoto(); }))
+        return;
     // A newer load or show, or Unload, let go of it meanwhile.
     if (!pendingLoad_ || !pendingLoad_->built || unloaded_)
         return;
@@ -263,6 +277,12 @@ QzKoViewer::ReadInBackground(const QString& Path, const QString& Title, DisplayP
 void QzKoViewer::ReadingArrived(PendingLoad* pending)
 {
     pending->arrived = true;
+    // Still the load it was, then: a newer one has not arrived yet, or says so itself.
+    if (PastTransition([this, pending] {
+            if ((pending == pendingLoad_.get() || pending == pendingPreload_.get()) && pending->arrived)
+                ReadingArrived(pending);
+        }))
+        return;
     if (pending == pendingLoad_.get()) {
         FinishLoad();
     } else if (pending == pendingPreload_.get() && !busy_) {
@@ -315,6 +335,7 @@ void QzKoViewer::ShowPreLoadedPicture()
         // Shown once it has arrived; the photo on screen stays meanwhile.
         pendingLoad_ = std::move(pendingPreload_);
         pendingLoad_->preloaded = true;
+        pendingLoad_->cue.Begin(UserControl);
         return;
     }
     FinishPreload();
@@ -427,7 +448,7 @@ int32_t QzKoViewer::LoadPhotoFile(const QString& Path, DisplayPicture* target)
     const bool scaled = probe.storedSize.isValid() && decoded != probe.storedSize;
     loadedWidth_ = scaled ? probe.storedSize.width() : decoded.width();
     loadedHeight_ = scaled ? probe.storedSize.height() : decoded.height();
-    return picture->Warning() ? 1 : 0;
+    return picturewarnings::ReadInPart(*picture) ? 1 : 0;
 }
 
 void QzKoViewer::LoadFileIntoPic(const QString& Path, const QString& Title, bool Backward, bool ShowNow,

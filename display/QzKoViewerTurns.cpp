@@ -97,7 +97,7 @@ void QzKoViewer::AnimateCrossFade()
     HDC screen = UserControl.hDC(), fresh = activePic_->hDC();
     uint8_t alpha = 22;
     int32_t step = 1, phase = -1;
-    for (int32_t i = 1; i <= 11; ++i) {
+    for (int32_t i = 1; i <= 11 && !TransitionCut(); ++i) {
         const double start = FrameStart();
         phase = (phase + 1) % step;
         if (step == 1)

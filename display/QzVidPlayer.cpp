@@ -149,7 +149,11 @@ void QzVidPlayer::PrepareStill()
     MMCtrl.BeginSeek(CurPosition, [this] {
         if (!std::exchange(preparing_, false) || !loaded_)
             return;
-        SaveStill();
+        // A file that brought no frame in the time a still may take is a
+        // video that cannot be shown: it is given up as one that could not
+        // be opened, which its hosts say as such.
+        if (!SaveStill())
+            Clear();
         forms::Raise(Prepared);
     });
 }
@@ -160,7 +164,7 @@ bool QzVidPlayer::StillAt(int32_t position) const
            ScreenshotWidth > 0 && ScreenshotHeight > 0 && CurPosition == position;
 }
 
-void QzVidPlayer::SaveStill()
+bool QzVidPlayer::SaveStill()
 {
     const std::shared_ptr<gdi::Picture> frame = MMCtrl.CurrentFramePicture();
     // A file that did not tell its size when it was opened tells it by its
@@ -169,19 +173,20 @@ void QzVidPlayer::SaveStill()
         GetVideoSize();
     if (!frame || VideoWidth < 1 || VideoHeight < 1) {
         ScreenshotSurface.Free();
-        return;
+        return false;
     }
     ScreenshotWidth = VideoWidth;
     ScreenshotHeight = VideoHeight;
     ScreenshotSurface.Create(Face.hDC(), ScreenshotWidth, ScreenshotHeight);
     if (ScreenshotSurface.Invalid())
-        return;
+        return true;
     HDC src = CreateBitmapDC(frame->Handle());
     HDC dc = ScreenshotSurface.hdc();
     SetStretchBltMode(dc, HALFTONE);
     StretchBlt(dc, 0, 0, ScreenshotWidth, ScreenshotHeight, src, 0, 0, frame->PixelSize().width(),
                frame->PixelSize().height(), SRCCOPY);
     DeleteDC(src);
+    return true;
 }
 
 // A file without a picture is no video.

@@ -111,8 +111,9 @@ private:
     // the player shows it, while events run, and draws it; the frame kept
     // is shown meanwhile.
     void BeginEndStill();
-    // The still of the frame shown, at the video's own size.
-    void SaveStill();
+    // The still of the frame shown, at the video's own size; false when the
+    // video has shown no frame (the still is freed then).
+    bool SaveStill();
     // Draws a frame of the video over the whole window.
     void FramesAtWindowSize();
     void ShowFrame(const gdi::Picture& frame);

@@ -54,6 +54,8 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     SetFullScreen(true);
     SetBackColor(gdi::RGB(0, 0, 0));
     tmrShowNext.OnTimer = [this] { tmrShowNext_Timer(); };
+    // A key or click during a transition ends it and then acts.
+    Viewer.InputEndsTransitions = true;
     Viewer.VideoFinished = [this] { Viewer_VideoFinished(); };
     Viewer.FreeSpace = [this] { host().FreeSpace(); };
     Viewer.KeyDown = [this](int16_t KeyCode, int16_t Shift) { Viewer_KeyDown(KeyCode, Shift); };
@@ -396,7 +398,8 @@ void frmPresentation::ArmAutoShow(int32_t Index)
 void frmPresentation::tmrShowNext_Timer()
 {
     // The show time of an item whose photo is arriving starts when it is on screen.
-    if (Unloading || ChangingPhoto || PhotoArriving() || Viewer.VidPlayer.Preparing())
+    if (Unloading || ChangingPhoto || PhotoArriving() || Viewer.VidPlayer.Preparing() ||
+        Viewer.TransitionHoldsInput())
         return;
     const double now = Now();
     if (NextShowTime_ != -1.0 && NextShowTime_ <= now) {
@@ -415,7 +418,7 @@ void frmPresentation::Viewer_VideoFinished()
     // A video that ends while it is being loaded, or while the next item
     // arrives, ends before it is the item on screen: it counts as shown once
     // its step is over.
-    if (ChangingPhoto || PhotoArriving()) {
+    if (ChangingPhoto || PhotoArriving() || Viewer.TransitionHoldsInput()) {
         videoEndedInStep_ = true;
         return;
     }
@@ -657,6 +660,9 @@ void frmPresentation::Viewer_ActiveFilePictureChanged()
 void frmPresentation::tmrHideMouse_Timer()
 {
     if (Unloading)
+        return;
+    // The hourglass of an item on its way stays until it has come; the pointer goes after.
+    if (Viewer.UserControl.MousePointer() == forms::vbHourglass)
         return;
     HideMouseCursor();
     tmrHideMouse.SetEnabled(false);

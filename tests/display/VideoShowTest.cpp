@@ -4,6 +4,8 @@
 #include "DisplayFixture.h"
 #include "VideoClips.h"
 
+#include "platform/forms/Constants.h"
+
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,44 @@ TEST_P(VideoShow, TheSameVideoAgainGoesToItsCutStartWhileTheWindowGoesOn)
         EXPECT_EQ(StillFrame(v.ActivePic()->hDC(), p.Face.Left(), p.Face.Top(), p.Face.Width(), p.Face.Height()),
                   start)
             << "the display picture holds the frame at the cut start";
+    }
+}
+
+// A video whose header is real and whose frames are noise opens and brings
+// no frame: its step says that it cannot be loaded, whether the video is
+// loaded as it is stepped onto or was opened ahead while a photo was shown,
+// and the step onto it opened ahead does not open it again to find out.
+TEST(VideoWithoutFrames, IsAVideoThatCannotBeLoaded)
+{
+    const QString noise = videotest::NoiseClip({testclips::Codec::MjpegAvi, 50, 25, 320, 240});
+    ASSERT_FALSE(noise.isEmpty());
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "opened ahead" : "loaded as it is stepped onto");
+        displaytest::Host host(400, 300);
+        QzKoViewer& v = host.viewer;
+        v.MyEffect = 0;
+        v.VidZoom = 100;
+        v.VidCutStart = 0;
+        v.VidCutEnd = 0;
+        int finished = 0;
+        v.VideoFinished = [&] { ++finished; };
+        if (ahead) {
+            v.DoLoadPicture(QString(), QStringLiteral("Vorher"), false, false, false, 0, true);
+            v.PreLoadVideo(noise, QStringLiteral("Rauschen"), 0, 100);
+            ASSERT_TRUE(videotest::RunUntil(
+                [&] { return !v.VidPlayer.Opening() && !v.VidPlayer.Preparing(); }, videotest::OpenWaitMs));
+            v.LastWarning.clear();
+            v.DoLoadPicture(noise, QStringLiteral("Rauschen"), false, false, false, 1, true);
+            EXPECT_FALSE(v.LoadPending()) << "the video that could not be shown ahead was opened again";
+        } else {
+            v.DoLoadPicture(noise, QStringLiteral("Rauschen"), false, false, false, 1, true);
+            ASSERT_TRUE(videotest::RunUntil([&] { return !v.LoadPending(); }, videotest::OpenWaitMs));
+        }
+        EXPECT_EQ(v.LastWarning, QStringLiteral("Die Videodatei konnte nicht geladen werden."));
+        EXPECT_FALSE(v.VidPlayer.Loaded());
+        EXPECT_FALSE(v.VidPlayer.Face.Visible());
+        EXPECT_EQ(v.UserControl.MousePointer(), forms::vbDefault);
+        EXPECT_EQ(finished, 0) << "a video that never played was reported as ended";
     }
 }
 

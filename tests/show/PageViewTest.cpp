@@ -642,20 +642,45 @@ TEST_F(PageView, PointersFollowTheMouseAndHide)
     EXPECT_EQ(view.CursorKind(), 2);
 }
 
+// A video that cannot be opened beeps at once; one whose header is real and
+// whose frames are noise opens and brings no frame, and beeps once that is
+// clear. Its box stays as it was.
 TEST_F(PageView, AVideoThatCannotBeOpenedBeepsAndChangesNothing)
 {
-    MakeAlbum("vv");
-    ShownAlbum.Photos()[1]->ItemType = 1;
-    ShownAlbum.Photos()[1]->SetFileName(QStringLiteral("/nicht/da/clip.mpg"));
-    int beeps = 0;
-    forms::SetBeepHandler([&] { ++beeps; });
-    frmPageView& view = Open(1);
-    Click(InCell(view, 1));
-    forms::SetBeepHandler(nullptr);
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(view.VideoPhotoIndex(), 0);
-    EXPECT_FALSE(view.VidPlayer.Face.Visible());
-    EXPECT_EQ(Shown(), 1) << "a click on a video turns no page";
+    struct Case {
+        const char* name;
+        QString file;
+        bool atOnce; // the click beeps before it returns
+    };
+    const Case cases[] = {
+        {"a missing file", QStringLiteral("/nicht/da/clip.mpg"), true},
+        {"frames of noise", videotest::NoiseClip({testclips::Codec::MjpegAvi, 50, 25, 320, 240}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeAlbum("vv");
+        ShownAlbum.Photos()[1]->ItemType = 1;
+        ShownAlbum.Photos()[1]->SetFileName(c.file);
+        int beeps = 0;
+        forms::SetBeepHandler([&] { ++beeps; });
+        frmPageView& view = Open(1);
+        const QImage before = view.WindowPicture().Surface().copy();
+        Click(InCell(view, 1));
+        if (c.atOnce)
+            EXPECT_EQ(beeps, 1);
+        else
+            EXPECT_TRUE(testsupport::RunUntil([&] { return beeps > 0; }, videotest::OpenWaitMs));
+        testsupport::RunFor(100);
+        forms::SetBeepHandler(nullptr);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(view.VideoPhotoIndex(), 0);
+        EXPECT_FALSE(view.VidPlayer.Face.Visible());
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+        EXPECT_EQ(Shown(), 1) << "a click on a video turns no page";
+        EXPECT_TRUE(view.WindowPicture().Surface() == before) << "the page changed";
+        view.CloseMe(false);
+        QApplication::processEvents();
+    }
 }
 
 // A click on a video's box opens it the way the show opens a video: the

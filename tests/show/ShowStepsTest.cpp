@@ -8,36 +8,44 @@
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
 #include "display/VideoClips.h"
+#include "platform/forms/Constants.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Stretch.h"
 #include "platform/sys/Clock.h"
 #include "show/frmPresentation.h"
 #include "showedit/EditorHosts.h"
+#include "support/FlatJpeg.h"
 #include "support/FocusInput.h"
 #include "support/HeldSeeks.h"
 #include "support/RunUntil.h"
 #include "support/ShowStepping.h"
 #include "support/TestHome.h"
+#include "support/WindowBlock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
-#include <gtest/gtest.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
 
-class ShowSteps : public testing::Test {
+// The show on the wall clock.
+class ShowStepsInRealTime : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -111,8 +119,13 @@ protected:
     }
 
     AlbumDocument album_;
-    sys::VirtualClock clock_;
     bool savedBlack_ = true;
+};
+
+// The show on a clock of its own that moves on as it is read.
+class ShowSteps : public ShowStepsInRealTime {
+protected:
+    sys::VirtualClock clock_;
 };
 
 // Each grab of the first transition holds the album's background where no
@@ -670,6 +683,201 @@ TEST_F(ShowSteps, ALargePhotoIsDrawnAtItsSizeOffTheWindowsThread)
         EXPECT_EQ(v.UserControl.Surface().pixel(1, 1) & 0xFFFFFF, 0u);
     }
     gdi::WatchStretches(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the display shows its active picture whole, at points all over it.
+bool ShowsTheNewPictureWhole(QzKoViewer& v)
+{
+    const QImage& screen = v.UserControl.Surface();
+    for (int y = 2; y < v.ViewHeight(); y += 37)
+        for (int x = 2; x < v.ViewWidth(); x += 41) {
+            const gdi::COLORREF c = gdi::GetPixel(v.ActivePic()->hDC(), x, y);
+            if ((screen.pixel(x, y) & 0xFFFFFF) !=
+                (qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)) & 0xFFFFFF))
+                return false;
+        }
+    return true;
+}
+
+// A key that comes while a transition runs is taken while it runs: the
+// transition ends at once on its last frame, the new photo whole, and the
+// key acts then: Right goes on to the photo after it, Esc ends the show.
+// Every kind of transition ends so.
+TEST_F(ShowSteps, AKeyDuringATransitionEndsItOnItsLastFrameAndActs)
+{
+    struct Case {
+        const char* name;
+        int key;
+    };
+    const Case cases[] = {{"Right goes on", Qt::Key_Right}, {"Esc ends the show", Qt::Key_Escape}};
+    // One transition of each kind: page turn, fly-in, push-in, offset zoom,
+    // strips, slide open and shut, fold open and shut, side by side,
+    // pixelate, fade from the top, mirror turn, cross fade, rotations.
+    const int32_t effects[] = {1, 3, 12, 17, 18, 19, 21, 23, 25, 27, 28, 29, 30, 31, 32, 33};
+    for (const Case& c : cases) {
+        for (const int32_t effect : effects) {
+            SCOPED_TRACE(std::string(c.name) + ", transition " + std::to_string(effect));
+            album_.ClearPhotos();
+            AddPhoto(Qt::red, 0);
+            AddPhoto(Qt::green, 0, effect);
+            AddPhoto(Qt::blue, 0);
+            frmPresentation& show = Start();
+            show.ShowPhoto(1, false, false, false, false);
+            ASSERT_TRUE(testsupport::RunUntil([&] { return show.ActivePhoto == 1; }, 5000));
+            QzKoViewer& v = show.Viewer;
+            int frames = 0;
+            bool whole = false;
+            v.FrameShown = [&](int32_t) {
+                if (++frames == 3)
+                    testsupport::KeyArrivesWhereFocused(c.key);
+                whole = ShowsTheNewPictureWhole(v);
+            };
+            Key(Qt::Key_Right);
+            v.FrameShown = nullptr;
+            EXPECT_LE(frames, 5) << "the transition ran on after the key";
+            EXPECT_TRUE(whole) << "its last frame is not the new photo whole";
+            if (c.key == Qt::Key_Escape) {
+                EXPECT_TRUE(testsupport::RunUntil([] { return !forms::IsLoaded<frmPresentation>(); }, 5000))
+                    << "the key was lost";
+                continue;
+            }
+            EXPECT_TRUE(testsupport::RunUntil(
+                [&] { return forms::IsLoaded<frmPresentation>() && show.ActivePhoto == 3; }, 5000))
+                << "the key was lost";
+            EXPECT_GT(Middle(v).blue(), 200);
+            forms::Unload<frmPresentation>();
+            QApplication::processEvents();
+        }
+    }
+}
+
+// Keys pressed quickly through a show of 12-megapixel photos, as the window
+// system queues them while the window works: every transition they meet
+// ends at once, so the window never stands still for long, and Esc in the
+// middle of the slowest transition ends the show at once.
+TEST_F(ShowStepsInRealTime, QuickKeysThroughLargePhotosAreTakenAtOnce)
+{
+    const QString file = testsupport::HomeDir() + QStringLiteral("/Bilder/gross.jpg");
+    QDir().mkpath(QFileInfo(file).path());
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(testsupport::FlatJpeg(4000, 3000, false));
+    }
+    struct Case {
+        const char* name;
+        int32_t effect;
+    };
+    // Strips run 50 frames of 9 ms; the rotation 54 of 20 ms, longer than
+    // the window may stand still.
+    const Case cases[] = {{"strips", 18}, {"rotation", 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        album_.ClearPhotos();
+        for (int i = 0; i < 50; ++i) {
+            auto photo = std::make_shared<CPhoto>();
+            photo->SetFileName(file);
+            photo->Animation = c.effect;
+            album_.AppendPhoto(photo);
+        }
+        frmPresentation& show = Start();
+        show.ShowPhoto(1, false, false, false, false);
+        ASSERT_TRUE(testsupport::RunUntil([&] { return show.ActivePhoto == 1; }, 10000));
+        int pressed = 0;
+        const double longest = testsupport::LongestBlock([&] {
+            // Forty presses of Right a tenth of a second apart, queued
+            // whether or not the window is busy: the pace is the wall
+            // clock's, and each press is posted from outside the event loop.
+            std::atomic<bool> done{false};
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : show.Widget();
+            std::thread keys([&] {
+                for (int i = 0; i < 40; ++i) {
+                    QCoreApplication::postEvent(
+                        target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+                    QCoreApplication::postEvent(
+                        target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
+                    ++pressed;
+                    QThread::msleep(100);
+                }
+                done = true;
+            });
+            testsupport::RunUntil([&] { return done.load(); }, 30000);
+            keys.join();
+            testsupport::RunUntil([&] { return show.ActivePhoto >= 41; }, 10000);
+        });
+        EXPECT_EQ(pressed, 40);
+        ASSERT_TRUE(forms::IsLoaded<frmPresentation>());
+        EXPECT_EQ(show.ActivePhoto, 41) << "a key was lost";
+        EXPECT_LT(longest, 1.0) << "the window stood still for " << longest << " s";
+
+        // Esc a tenth of a second into the next transition.
+        if (c.effect == 32) {
+            bool escaped = false;
+            QElapsedTimer intoTransition, sinceEsc;
+            show.Viewer.FrameShown = [&](int32_t) {
+                if (!intoTransition.isValid())
+                    intoTransition.start();
+                if (escaped || intoTransition.elapsed() < 100)
+                    return;
+                escaped = true;
+                sinceEsc.start();
+                testsupport::KeyArrivesWhereFocused(Qt::Key_Escape);
+            };
+            Key(Qt::Key_Right);
+            if (forms::IsLoaded<frmPresentation>())
+                show.Viewer.FrameShown = nullptr;
+            ASSERT_TRUE(escaped);
+            EXPECT_TRUE(testsupport::RunUntil([] { return !forms::IsLoaded<frmPresentation>(); }, 5000));
+            EXPECT_LT(sinceEsc.elapsed(), 500) << "Esc waited for the transition";
+        }
+        if (forms::IsLoaded<frmPresentation>())
+            forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
+}
+
+// A video whose header is real and whose frames are noise is one that
+// cannot be loaded: stepped onto, or reached by the automatic show from the
+// photo before it, its step says so and the show goes on from there.
+TEST_F(ShowStepsInRealTime, AVideoThatBringsNoFrameIsSaidToBeOneThatCannotBeLoaded)
+{
+    const QString noise = videotest::NoiseClip({testclips::Codec::MjpegAvi, 50, 25, 320, 240});
+    ASSERT_FALSE(noise.isEmpty());
+    struct Case {
+        const char* name;
+        double photoSeconds; // the show time of the photo before it
+    };
+    const Case cases[] = {{"stepped onto", 0}, {"by the automatic show", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        album_.ClearPhotos();
+        AddPhoto(Qt::red, c.photoSeconds);
+        AddVideo(noise);
+        AddPhoto(Qt::blue, 0);
+        frmPresentation& show = Start();
+        show.ShowPhoto(1, false, false, false, false);
+        QzKoViewer& v = show.Viewer;
+        ASSERT_TRUE(testsupport::RunUntil([&] { return show.ActivePhoto == 1; }, 10000));
+        v.LastWarning.clear();
+        if (c.photoSeconds == 0)
+            Key(Qt::Key_Right);
+        ASSERT_TRUE(testsupport::RunUntil([&] { return show.ActivePhoto == 2 && !v.LoadPending(); },
+                                          videotest::OpenWaitMs))
+            << "the show stayed on the photo before it";
+        EXPECT_EQ(v.LastWarning, QStringLiteral("Die Videodatei konnte nicht geladen werden."));
+        EXPECT_FALSE(v.VidPlayer.Loaded());
+        EXPECT_FALSE(v.VidPlayer.Face.Visible());
+        EXPECT_EQ(v.UserControl.MousePointer(), forms::vbDefault);
+        // The show goes on from it.
+        Key(Qt::Key_Right);
+        EXPECT_TRUE(testsupport::RunUntil([&] { return show.ActivePhoto == 3; }, 10000));
+        forms::Unload<frmPresentation>();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -43,6 +43,20 @@ inline void KeyWhereFocused(int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QApplication::sendEvent(target, &release);
 }
 
+// A key pressed and let go where the keyboard is while the window's thread
+// is busy: the window system queues it, and it is handled at the window's
+// next turn of events (posted to the widget with the focus in the active
+// window, or that window itself).
+inline void KeyArrivesWhereFocused(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keyboard";
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
 // The keyboard given to a window, as the window system gives it to one that
 // comes up and back to one once a popup menu over it has gone (the tests'
 // offscreen platform leaves it with the closed menu); its widget that had
