@@ -26,7 +26,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace forms {
@@ -306,20 +305,17 @@ bool RunEventsUntil(const std::function<bool()>& Done, QEventLoop::ProcessEvents
 void RunAside(const std::function<void()>& work)
 {
     const CloseAfterWork closes;
-    WorkEnd end;
-    std::thread worker;
-    try {
-        worker = std::thread([&] {
+    // Shared with the worker, which may still be telling the end as this returns.
+    const auto end = std::make_shared<WorkEnd>();
+    if (!sys::RunOnWorker([&work, end] {
             work();
-            end.Reach();
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the work runs here.
+            end->Reach();
+        })) {
+        // No worker to be had: the work runs here.
         work();
         return;
     }
-    RunEventsUntil([&] { return end.Reached(); }, QEventLoop::ExcludeUserInputEvents, {}, &end);
-    worker.join();
+    RunEventsUntil([&] { return end->Reached(); }, QEventLoop::ExcludeUserInputEvents, {}, end.get());
     // The window turns once more as the work ends: what came due meanwhile
     // (a paint, a timer, what the work handed over on its way out) does not
     // wait behind whatever the caller does next.

@@ -351,26 +351,24 @@ QImage ScaledFrame(const QVideoFrame& frame, QSize size)
     return image;
 }
 
-FrameScaler::FrameScaler() : thread_([this] { Run(); }) {}
-
 FrameScaler::~FrameScaler()
 {
-    {
-        std::lock_guard lock(mutex_);
-        ending_ = true;
-        next_.reset();
-    }
-    wake_.notify_one();
-    thread_.join();
+    std::unique_lock lock(mutex_);
+    ending_ = true;
+    next_.reset();
+    idle_.wait(lock, [this] { return !running_; });
 }
 
 void FrameScaler::Scale(const QVideoFrame& frame, QSize size, std::function<void(const QImage&)> then)
 {
     {
-        std::lock_guard lock(mutex_);
+        const std::lock_guard lock(mutex_);
         next_ = Job{frame, size, std::move(then)};
+        if (std::exchange(running_, true))
+            return;
     }
-    wake_.notify_one();
+    if (!sys::RunOnWorker([this] { Run(); }))
+        Run(); // no worker to be had: scaled here
 }
 
 void FrameScaler::Run()
@@ -378,10 +376,12 @@ void FrameScaler::Run()
     for (;;) {
         Job job;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return ending_ || next_; });
-            if (ending_)
+            const std::lock_guard lock(mutex_);
+            if (ending_ || !next_) {
+                running_ = false;
+                idle_.notify_all();
                 return;
+            }
             job = std::move(*std::exchange(next_, std::nullopt));
         }
         const QImage image = ScaledFrame(job.frame, job.size);

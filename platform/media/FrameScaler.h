@@ -13,7 +13,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace media {
 
@@ -22,12 +21,13 @@ namespace media {
 // common ones (planar and semi-planar YUV, 32-bit RGB).
 QImage ScaledFrame(const QVideoFrame& frame, QSize size);
 
-// A worker that scales the newest frame given to it: a frame still waiting
-// when a newer one comes is dropped, so a slow machine shows fewer frames,
-// never later ones.
+// Scales the newest frame given to it on one of the program's kept workers:
+// a frame still waiting when a newer one comes is dropped, so a slow machine
+// shows fewer frames, never later ones. The worker is taken for the frames
+// that come one after the other and goes back once none waits.
 class FrameScaler {
 public:
-    FrameScaler();
+    FrameScaler() = default;
     // Waits for a frame being scaled.
     ~FrameScaler();
     FrameScaler(const FrameScaler&) = delete;
@@ -44,13 +44,14 @@ private:
         QSize size;
         std::function<void(const QImage&)> then;
     };
+    // Scales frames until none waits.
     void Run();
 
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable idle_;
     std::optional<Job> next_;
+    bool running_ = false; // a worker scales the frames
     bool ending_ = false;
-    std::thread thread_;
 };
 
 } // namespace media

@@ -7,6 +7,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <system_error>
@@ -15,6 +20,72 @@
 #include <vector>
 
 namespace sys {
+
+namespace {
+
+// The kept workers: each waits for its next work once it is done. Work given
+// while none waits starts one more.
+class Workers {
+public:
+    bool Run(std::function<void()> work)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (idle_ > 0) {
+                --idle_;
+                queue_.push_back(std::move(work));
+                wake_.notify_one();
+                return true;
+            }
+        }
+        try {
+            std::thread([this, first = std::move(work)]() mutable { Serve(std::move(first)); }).detach();
+        } catch (const std::system_error&) {
+            return false;
+        }
+        ++started_;
+        return true;
+    }
+    int32_t Started() const { return started_; }
+
+private:
+    void Serve(std::function<void()> work)
+    {
+        for (;;) {
+            work();
+            work = nullptr; // what it holds goes before the worker waits
+            std::unique_lock lock(mutex_);
+            ++idle_;
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            work = std::move(queue_.front());
+            queue_.pop_front();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_; // given to workers that wait, one each
+    int32_t idle_ = 0;                        // waiting workers no work is given to yet
+    std::atomic<int32_t> started_{0};
+};
+
+Workers& KeptWorkers()
+{
+    static Workers* workers = new Workers; // its threads outlive the program's statics
+    return *workers;
+}
+
+} // namespace
+
+bool RunOnWorker(std::function<void()> work)
+{
+    return KeptWorkers().Run(std::move(work));
+}
+
+int32_t WorkersStarted()
+{
+    return KeptWorkers().Started();
+}
 
 void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std::function<void()> done)
 {
@@ -39,21 +110,38 @@ void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std:
 
 void RunInParallel(int32_t parts, const std::function<void(int32_t part)>& work)
 {
-    std::vector<std::thread> workers;
-    std::vector<int32_t> left; // no thread to be had: done here
+    // The parts on workers and how many of them are still at work; shared
+    // with them, as a worker may still be telling its end as this returns.
+    struct Running {
+        std::mutex mutex;
+        std::condition_variable ended;
+        int32_t left = 0;
+    };
+    const auto running = std::make_shared<Running>();
+    std::vector<int32_t> here; // no worker to be had: done here
     for (int32_t part = 1; part < parts; ++part) {
-        try {
-            workers.emplace_back(work, part);
-        } catch (const std::system_error&) {
-            left.push_back(part);
+        {
+            const std::lock_guard lock(running->mutex);
+            ++running->left;
+        }
+        const bool taken = RunOnWorker([running, &work, part] {
+            work(part);
+            const std::lock_guard lock(running->mutex);
+            if (--running->left == 0)
+                running->ended.notify_all();
+        });
+        if (!taken) {
+            const std::lock_guard lock(running->mutex);
+            --running->left;
+            here.push_back(part);
         }
     }
     if (parts > 0)
         work(0);
-    for (const int32_t part : left)
+    for (const int32_t part : here)
         work(part);
-    for (std::thread& worker : workers)
-        worker.join();
+    std::unique_lock lock(running->mutex);
+    running->ended.wait(lock, [&] { return running->left == 0; });
 }
 
 int32_t ParallelParts(int32_t most)

@@ -9,6 +9,16 @@
 
 namespace sys {
 
+// Runs work on one of the program's kept workers and returns at once: an
+// idle worker takes it, else one more is started, which stays for the work
+// after. No thread is started for each piece of work: a thread started anew
+// takes a time and, in the allocator, memory of its own that outlives it,
+// and the system places it beside the thread that starts it (the window's).
+// False when there is no worker to be had (the work did not run).
+bool RunOnWorker(std::function<void()> work);
+// For tests: the kept workers started so far.
+int32_t WorkersStarted();
+
 // Runs work on a new worker thread. done runs afterwards on the calling
 // thread, from its event loop, unless alive has expired by then (the asker
 // is gone); it is dropped as well when the caller's thread has no event loop
@@ -16,7 +26,7 @@ namespace sys {
 void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std::function<void()> done);
 
 // Runs work(0) to work(parts - 1) side by side, part 0 on the calling thread
-// and each other part on a worker thread of its own, and returns when all
+// and each other part on a kept worker (RunOnWorker), and returns when all
 // are done. For large work split into parts that touch separate memory. A
 // part that gets no thread runs on the calling thread after part 0, so
 // another part may wait for what part 0 gives it.

@@ -1,12 +1,11 @@
 #include "platform/sys/Memory.h"
+#include "platform/sys/Background.h"
 
 #include <QAbstractEventDispatcher>
 #include <QObject>
 #include <malloc.h>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace sys {
@@ -45,6 +44,12 @@ void LetGoAndTrim()
 
 } // namespace
 
+bool ReturningFreeMemory()
+{
+    const std::lock_guard lock(heldLock);
+    return asked;
+}
+
 void ReturnFreeMemoryWhenIdle(std::shared_ptr<void> letGoFirst)
 {
     QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
@@ -61,11 +66,8 @@ void ReturnFreeMemoryWhenIdle(std::shared_ptr<void> letGoFirst)
     auto waiting = std::make_shared<QMetaObject::Connection>();
     *waiting = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [waiting] {
         QObject::disconnect(*waiting);
-        try {
-            std::thread(LetGoAndTrim).detach();
-        } catch (const std::system_error&) {
-            LetGoAndTrim(); // no thread to be had: the window waits this once
-        }
+        if (!RunOnWorker(LetGoAndTrim))
+            LetGoAndTrim(); // no worker to be had: the window waits this once
     });
 }
 

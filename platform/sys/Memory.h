@@ -16,5 +16,7 @@ void TuneHeapForPictures();
 // the window does not wait for their freeing either; it must hold nothing
 // that has to end on the window's thread (a window, a pixmap).
 void ReturnFreeMemoryWhenIdle(std::shared_ptr<void> letGoFirst = {});
+// For tests: a return of free memory is asked for and not done yet.
+bool ReturningFreeMemory();
 
 } // namespace sys
