@@ -1,0 +1,44 @@
+// The show gives back what a video took: a 1080p clip shown six times, each
+// show played to its end and ended with Esc, leaves the program holding
+// little more than after the first show, and the first holds a bounded
+// amount above what the program held before it.
+#include "display/VideoClips.h"
+#include "show/frmPresentation.h"
+#include "showedit/EditorHosts.h"
+#include "support/FocusInput.h"
+#include "support/VideoShowMemory.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(ShowVideoMemory, SixShowsOfA1080pClipHoldLittleMoreThanTheFirst)
+{
+    const QString clip = videotest::Clip({testclips::Codec::H264Mp4, 50, 25, 1920, 1080});
+    const auto start = [](AlbumDocument& album) -> frmPresentation& {
+        frmPresentation::Host = &EditorShowHost(album);
+        frmPresentation& show = forms::Instance<frmPresentation>();
+        show.Move(0, 0, 1920, 1080);
+        show.Viewer.UserControl.Move(0, 0, 1920, 1080);
+        show.Show();
+        testsupport::GiveKeyboardTo(show.Widget());
+        return show;
+    };
+    const auto press = [](frmPresentation&, int key) { testsupport::KeyWhereFocused(key); };
+    const testsupport::VideoShowsMemory m = testsupport::ResidentOverVideoShows(clip, 6, start, press);
+    if (forms::IsLoaded<frmPresentation>())
+        forms::Unload<frmPresentation>();
+    QApplication::processEvents();
+    ASSERT_EQ(m.fault, "");
+    ASSERT_EQ(m.afterKb.size(), 6u);
+    ASSERT_GT(m.beforeKb, 0);
+    std::string resident = "resident MB before the first show " + std::to_string(m.beforeKb / 1024) + ", after each:";
+    for (const qint64 kb : m.afterKb)
+        resident += " " + std::to_string(kb / 1024);
+    EXPECT_LE(double(m.afterKb[5]), 1.5 * double(m.afterKb[0])) << "the shows' videos left their memory; " << resident;
+    EXPECT_LE(m.afterKb[0] - m.beforeKb, 600 * 1024) << "the first show's video kept its memory; " << resident;
+}
+
+} // namespace
