@@ -6,6 +6,7 @@
 
 #include "display/QzKoViewerGeometry.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Picture.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,6 +17,14 @@ namespace picturewarnings {
 inline QString PictureNotLoaded()
 {
     return QStringLiteral("Die Bilddatei konnte nicht geladen werden.");
+}
+
+// A picture file read only in part (cut short, or damaged past its start)
+// shows what could be read, and each view says over it that the file could
+// not be loaded, as over a file that gave nothing.
+inline bool ReadInPart(const gdi::Picture& Picture)
+{
+    return Picture.Warning();
 }
 
 // Draws the panel of TheText on dc, centred across W and a third down H: the

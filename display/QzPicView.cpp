@@ -278,7 +278,8 @@ void QzPicView::LoadFailed()
 
 QString QzPicView::Warning() const
 {
-    return LoadingError && !PicFileName.isEmpty() ? picturewarnings::PictureNotLoaded() : QString();
+    const bool readInPart = !LoadingError && picture_ && picturewarnings::ReadInPart(*picture_);
+    return (LoadingError && !PicFileName.isEmpty()) || readInPart ? picturewarnings::PictureNotLoaded() : QString();
 }
 
 void QzPicView::Loaded(QSize Shown)

@@ -74,7 +74,8 @@ public:
     // ------------------------------------------------------------ public members
     QString PicFile() const { return PicFileName; }
     // What the view says over its picture: why a picture file it was given
-    // shows as the no-picture picture; empty when it shows its picture.
+    // shows as the no-picture picture, or that it shows only what could be
+    // read of it; empty when it shows its picture whole.
     QString Warning() const;
     const std::shared_ptr<gdi::Picture>& GetPicture() const { return picture_; }
     DisplayPicture& picCtrl() { return PicLoaded; }
