@@ -66,7 +66,8 @@ frmPresentation::frmPresentation() : Viewer(this), picCtrl(this, QString(QChar(0
     Viewer.PictureArrived = [this] { Viewer_PictureArrived(); };
     tmrHideMouse.OnTimer = [this] { tmrHideMouse_Timer(); };
     tmrOSD.OnTimer = [this] {
-        if (OSD)
+        // The icon bar draws onto the display: not into a transition's frames.
+        if (OSD && !Viewer.TransitionHoldsInput())
             OSD->OSDTimer_Timer();
     };
     tmrFadeIn.OnTimer = [this] { tmrFadeIn_Timer(); };
