@@ -27,6 +27,7 @@ support=$(cd "$(dirname "$0")/../../support" && pwd)
 shot_prefix=close-during-show${SCREEN_WINDOW_MANAGER:+-$SCREEN_WINDOW_MANAGER}
 source "$support/screen-script.sh"
 source "$support/screen-windows.sh"
+source "$(dirname "$0")/../../show/xvfb/show-screen.sh"
 
 question="Photoordner aufräumen"
 # The X server shows the question in its middle: nothing lies above it.
@@ -36,15 +37,7 @@ question_in_front() {
     [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$question" ]
 }
 
-"$build/bin/korvo" "$WORK/Alben/Probe.kvb" 2>"$WORK/korvo.log" &
-korvo=$!
-watch $korvo "the editor"
-wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
-settle
-click 512 420                                   # the cover
-wait_for "Album-Show" 30 || fail "the click on the cover started no show"
-wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
-settle
+show_from_cover Probe
 
 # The window manager's close request to the editor's window.
 "$xin" close "Probe - Tesmo Korvi" || fail "no window \"Probe - Tesmo Korvi\" to close"

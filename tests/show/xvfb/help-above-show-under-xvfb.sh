@@ -56,15 +56,7 @@ help_above() { # <title> <what>
     wait_focus "$title" || fail "$what did not get the keyboard back from the manual, \"$("$xin" focus)\" has it"
 }
 
-"$build/bin/korvo" "$WORK/Alben/Probe.kvb" 2>"$WORK/korvo.log" &
-korvo=$!
-watch $korvo "the editor"
-wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
-settle
-click 512 420                                   # the cover
-wait_for "Album-Show" 30 || fail "the click on the cover started no show"
-wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
-settle
+show_from_cover Probe
 help_above "Album-Show" "the show"
 covers_screen "Album-Show" "the show after the manual"
 # Keys reach the show again: Right steps on to the second photo.

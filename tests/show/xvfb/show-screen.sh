@@ -1,9 +1,24 @@
 # What the show's screen scripts share. Sourced after screen-script.sh and
 # screen-windows.sh:
+#   show_from_cover <album>  starts the editor ($korvo, watched) on the album
+#                         "<album>.kvb" of $WORK/Alben, waits until its window
+#                         has the keyboard, clicks the cover and waits until
+#                         the show has it and holds still
 #   page_view_from_show   opens the page view with its icon in the show's
 #                         bar (top right: two pages), waits until it has the
 #                         keyboard and holds still, and pictures it as "pages"
 #   covers_screen, menu_button_like_right_click, esc_ends_show: see below
+show_from_cover() { # <album>
+    "$build/bin/korvo" "$WORK/Alben/$1.kvb" 2>"$WORK/korvo.log" &
+    korvo=$!
+    watch $korvo "the editor"
+    wait_focus "$1 - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
+    settle
+    click 512 420                               # the cover
+    wait_for "Album-Show" 30 || fail "the click on the cover started no show"
+    wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
+    settle
+}
 page_view_from_show() {
     local width n
     read -r width _ <<<"$(screen_size)"
