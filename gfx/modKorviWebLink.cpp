@@ -5,9 +5,32 @@
 
 namespace modKorvi {
 
+namespace {
+
+QString LinkTitle(const QString& Page)
+{
+    return QStringLiteral("Internet-Link zu ") + Page;
+}
+
+void SayBrowserNotStarted(const QString& Page, forms::HWND at)
+{
+    forms::MsgBox(QStringLiteral("Ihr Browser konnte nicht gestartet werden oder es wurde kein unterstützter "
+                                 "Browser gefunden."),
+                  forms::vbExclamation, LinkTitle(Page), at);
+}
+
+} // namespace
+
+void OpenWebPage(const QString& Page, forms::HWND owner)
+{
+    // The desktop's launcher may start and then find no browser either.
+    if (!shell::OpenDocument(Page, owner, [Page](forms::HWND at) { SayBrowserNotStarted(Page, at); }))
+        SayBrowserNotStarted(Page, owner);
+}
+
 void OpenWebLink(const QString& Page, forms::HWND owner)
 {
-    const QString title = QStringLiteral("Internet-Link zu ") + Page;
+    const QString title = LinkTitle(Page);
     const int32_t answer = forms::MsgBox(
         QStringLiteral(
             "Wenn Sie diesen Link verwenden, wird Ihr Browser geladen, der ggf. eine Verbindung zum "
@@ -15,17 +38,8 @@ void OpenWebLink(const QString& Page, forms::HWND owner)
             "Erreichbarkeit der Seite, auf die der Link verweist und für den Inhalt der durch diesen "
             "Link zu erreichenden Seiten wird keine Haftung übernommen."),
         forms::vbOKCancel | forms::vbInformation, title, owner);
-    if (answer != forms::vbOK)
-        return;
-    const auto sayNotStarted = [title](forms::HWND at) {
-        forms::MsgBox(
-            QStringLiteral("Ihr Browser konnte nicht gestartet werden oder es wurde kein unterstützter "
-                           "Browser gefunden."),
-            forms::vbExclamation, title, at);
-    };
-    // The desktop's launcher may start and then find no browser either.
-    if (!shell::OpenDocument(Page, owner, sayNotStarted))
-        sayNotStarted(owner);
+    if (answer == forms::vbOK)
+        OpenWebPage(Page, owner);
 }
 
 } // namespace modKorvi

@@ -12,4 +12,8 @@ namespace modKorvi {
 // started, also when the desktop's launcher gives up later.
 void OpenWebLink(const QString& Page, forms::HWND owner);
 
+// Opens Page in the desktop's browser without the notice (a link of the
+// manual's pages); says so as OpenWebLink when no browser started.
+void OpenWebPage(const QString& Page, forms::HWND owner);
+
 } // namespace modKorvi

@@ -1,11 +1,11 @@
 #include "manual/frmHelp.h"
 
 #include "gfx/IconCollection.h"
+#include "gfx/modKorviWebLink.h"
 #include "manual/frmPrint.h"
 #include "manual/modHelp.h"
 #include "platform/forms/Beep.h"
 #include "platform/forms/Screen.h"
-#include "platform/shell/Launch.h"
 
 frmHelp::frmHelp() : Browser(this)
 {
@@ -110,7 +110,9 @@ void frmHelp::Browser_BeforeNavigate2(const QString& /*pDisp*/, const QString& U
         // Only pages of the help file are shown here: a web page opens in the
         // desktop's browser, any other address is refused.
         Cancel = true;
-        if (!modHelp::IsWebAddress(URL) || !shell::OpenDocument(URL))
+        if (modHelp::IsWebAddress(URL))
+            modKorvi::OpenWebPage(URL, Widget());
+        else
             forms::Beep();
     }
 }

@@ -72,15 +72,20 @@ void frmMain::PhotoEdit(const QString& Action)
         return;
     const QString fileName = Album.CompletePath(photos[std::size_t(Album.Album_MarkedPhoto)]->FileName());
     bool opened = false;
+    const auto sayNotOpened = [](forms::HWND at) {
+        forms::MsgBox(QStringLiteral("Datei konnte nicht geöffnet werden"), forms::vbExclamation,
+                      QStringLiteral("Tesmo Korvi"), at);
+    };
     // Only pictures and videos go to the desktop's programs, known by their
     // content: an album entry may name any file.
     const QString type = shell::MimeTypeOfFile(fileName);
     const bool media = type.startsWith(QLatin1String("image/")) || type.startsWith(QLatin1String("video/"));
     if (media && modKorvi::FileExists(fileName)) {
-        // No action: the file's default program.
-        opened = Action.isEmpty() ? shell::OpenFile(fileName)
+        // No action: the file's default program, which the desktop's
+        // launcher may start and then not find.
+        opened = Action.isEmpty() ? shell::OpenFile(fileName, Widget(), sayNotOpened)
                                   : shell::OpenWithProgram(Action, fileName, modKorvi::CfgLibraryPath);
     }
     if (!opened)
-        forms::MsgBox(QStringLiteral("Datei konnte nicht geöffnet werden"), forms::vbExclamation);
+        sayNotOpened(Widget());
 }

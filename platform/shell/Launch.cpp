@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -62,6 +63,11 @@ private:
     std::vector<QPointer<QWidget>> chain_;
 };
 
+// How long the launcher's own exit tells whether it found a program: a
+// launcher that runs longer has started one in its place (a file manager that
+// ends at logout, say), whose end says nothing of the opening.
+constexpr int kLauncherJudgedMs = 5000;
+
 // Runs the desktop's launcher on the document and waits for its end aside:
 // it exits with an error when it finds no program for the document. It gets
 // the document as one argument, never through a shell.
@@ -92,16 +98,17 @@ void Launch(const QString& launcher, const QString& document, QWidget* owner, Op
                          if (status != QProcess::NormalExit || exitCode != 0)
                              (*report)();
                      });
+    // Past the bound the launcher is no longer judged; it runs on, and is
+    // let go when it ends.
+    QTimer::singleShot(kLauncherJudgedMs, process, [process] {
+        QObject::disconnect(process, nullptr, process, nullptr);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    });
     process->start();
 }
 
-} // namespace
-
-bool OpenDocument(const QString& pathOrAddress, QWidget* owner, OpenFailed failed)
+bool OpenUrl(const QUrl& url, QWidget* owner, OpenFailed failed)
 {
-    if (pathOrAddress.trimmed().isEmpty())
-        return false;
-    const QUrl url = UrlOf(pathOrAddress);
     if (!url.isValid())
         return false;
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
@@ -115,12 +122,21 @@ bool OpenDocument(const QString& pathOrAddress, QWidget* owner, OpenFailed faile
     return true;
 }
 
-bool OpenFile(const QString& path)
+} // namespace
+
+bool OpenDocument(const QString& pathOrAddress, QWidget* owner, OpenFailed failed)
+{
+    if (pathOrAddress.trimmed().isEmpty())
+        return false;
+    return OpenUrl(UrlOf(pathOrAddress), owner, std::move(failed));
+}
+
+bool OpenFile(const QString& path, QWidget* owner, OpenFailed failed)
 {
     if (path.trimmed().isEmpty())
         return false;
-    return QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir(QDir::currentPath()).absoluteFilePath(sys::NativePath(path))));
+    return OpenUrl(QUrl::fromLocalFile(QDir(QDir::currentPath()).absoluteFilePath(sys::NativePath(path))),
+                   owner, std::move(failed));
 }
 
 void SetUrlHandler(const QString& scheme, QObject* receiver, const char* method)

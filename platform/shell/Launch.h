@@ -20,11 +20,13 @@ using OpenFailed = std::function<void(QWidget* owner)>;
 // find nothing that opens the document: it is waited for aside, never holding
 // up the windows, and when it ends with an error, failed runs later on this
 // thread with owner while that window is still there (else the nearest window
-// above it that is, else none).
+// above it that is, else none). A launcher is judged by an end within a few
+// seconds: one still running then has started a program in its place.
 bool OpenDocument(const QString& pathOrAddress, QWidget* owner = nullptr, OpenFailed failed = {});
-// Opens a file with its default program; the name is always a file's (also
-// one that looks like an address), a relative one taken from the current folder.
-bool OpenFile(const QString& path);
+// Opens a file with its default program, as OpenDocument; the name is always
+// a file's (also one that looks like an address), a relative one taken from
+// the current folder.
+bool OpenFile(const QString& path, QWidget* owner = nullptr, OpenFailed failed = {});
 
 // While set, the addresses of scheme go to method of receiver (a slot taking a
 // QUrl) instead of the desktop; receiver stands in for the desktop's handler.

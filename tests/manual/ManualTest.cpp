@@ -10,6 +10,8 @@
 #include "platform/forms/Beep.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/help/HelpFile.h"
+#include "platform/shell/Launch.h"
+#include "support/FakeLauncher.h"
 #include "support/FocusInput.h"
 #include "support/ProductIcon.h"
 #include "support/RunUntil.h"
@@ -489,6 +491,41 @@ TEST_F(Manual, AnAddressOutsideTheHelpFileIsNeverLoaded)
             EXPECT_TRUE(browser.urls.isEmpty());
             EXPECT_EQ(beeps, beepsBefore + 1);
         }
+    }
+}
+
+// A web link goes to the desktop's launcher; one that finds no browser (it
+// ends with an error) is said at the help window, in German, as the editor
+// says it; one that opens the page says nothing.
+TEST_F(Manual, AWebLinkThatNoBrowserOpensIsSaid)
+{
+    const QString address = QStringLiteral("https://www.tesmo.example/neu");
+    // The page goes to the desktop, not to the test's catcher.
+    shell::UnsetUrlHandler(QStringLiteral("https"));
+    frmHelp& window = Open(QStringLiteral("usage_show"));
+    for (const int status : {3, 0}) {
+        SCOPED_TRACE(status);
+        forms::ScriptedDialogs script;
+        if (status != 0)
+            script.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(script);
+        const testsupport::FakeLauncher launcher(status);
+        const int beepsBefore = beeps;
+        window.Browser.Navigate(address, 0, QStringLiteral("main"));
+        Settle();
+        EXPECT_EQ(launcher.TakeArguments(), QStringList{address});
+        EXPECT_TRUE(launcher.WaitForEnd());
+        EXPECT_EQ(MainURL(), Page(QStringLiteral("usage_show.htm")));
+        EXPECT_EQ(beeps, beepsBefore);
+        if (status == 0) {
+            EXPECT_TRUE(script.Calls().empty());
+            continue;
+        }
+        ASSERT_EQ(script.Calls().size(), 1u);
+        EXPECT_EQ(script.Calls()[0].text, QStringLiteral("Ihr Browser konnte nicht gestartet werden oder es "
+                                                         "wurde kein unterstützter Browser gefunden."));
+        EXPECT_EQ(script.Calls()[0].title, QStringLiteral("Internet-Link zu ") + address);
+        EXPECT_EQ(script.Calls()[0].icon, forms::vbExclamation);
     }
 }
 

@@ -4,14 +4,20 @@
 // there is no launcher at all; one that opens it says nothing. The window
 // keeps taking input while the launcher runs.
 #include "core/AlbumFilesFixture.h"
+#include "editing/PhotoListPage.h"
 #include "editing/frmAlbSett.h"
 #include "library/frmEditShelves.h"
 #include "shell/frmMain.h"
 #include "support/BarMouse.h"
 #include "support/FakeLauncher.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <tuple>
@@ -144,6 +150,20 @@ protected:
              {},
              QStringLiteral("Tesmo Korvi 3|Das Album wurde in den Ordner\r\n    ") + exported +
                  QStringLiteral("\r\nexportiert. Starten Sie dort die Datei \"Reise\", um es anzusehen.")},
+            {"Photodatei öffnen",
+             [this, photos](const std::function<void()>&) {
+                 // A picture the desktop's programs take, marked in the photo list.
+                 Write(photos + QStringLiteral("/a.jpg"), QByteArray::fromHex("ffd8ffe000104a464946"));
+                 M().SetRegisterPage(1);
+                 ClickCell(1);
+                 ChooseNextPopup({QStringLiteral("Photodatei öffnen"), QStringLiteral("Öffnen")});
+                 testsupport::ClickBarObject(M().dbEditBottom, testsupport::BarObjectWithAction(
+                                                                   M().dbEditBottom, QStringLiteral("edit")));
+                 return M().Widget();
+             },
+             photos + QStringLiteral("/a.jpg"),
+             {},
+             QStringLiteral("Tesmo Korvi|Datei konnte nicht geöffnet werden")},
             {"Tesmo im Internet",
              [](const std::function<void()>&) {
                  M().EditMode = false;
@@ -157,6 +177,45 @@ protected:
              NoticeTitle + QStringLiteral("|Ihr Browser konnte nicht gestartet werden oder es wurde kein "
                                           "unterstützter Browser gefunden.")},
         };
+    }
+
+    // The left button pressed and let go on the middle of item's cell of the photo list.
+    static void ClickCell(int32_t item)
+    {
+        QWidget* list = M().PhotoList().picPhotoList.Widget();
+        int32_t x = 0, y = 0;
+        M().PhotoList().GetPhotoPos(item, x, y);
+        const QPointF at(x + 65, y - M().PhotoList().PhotosScroll.Value() + 50);
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, list->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(list, &e);
+        }
+    }
+
+    // Chooses in the next popup menu the entry path (an entry, then one of
+    // its submenu), by the start of their texts.
+    static void ChooseNextPopup(const QStringList& path)
+    {
+        QTimer::singleShot(0, [path] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            QMenu* menu = popup;
+            QAction* chosen = nullptr;
+            for (const QString& entry : path) {
+                chosen = nullptr;
+                for (QAction* a : menu ? menu->actions() : QList<QAction*>{})
+                    if (a->isVisible() && !a->isSeparator() && a->text().remove(u'&').startsWith(entry))
+                        chosen = chosen ? chosen : a;
+                if (!chosen)
+                    break;
+                menu = chosen->menu();
+            }
+            popup->close();
+            if (chosen)
+                chosen->trigger();
+        });
     }
 
     Answers answers_;
@@ -190,13 +249,15 @@ TEST_P(LauncherEnd, AFailureIsSaidAtTheWindowThatAsked)
 
 std::string RowName(const ::testing::TestParamInfo<LauncherEnd::ParamType>& info)
 {
-    static const char* const names[] = {"LibraryFolder", "PhotosFolder", "ExportedAlbum", "WebSite"};
+    static const char* const names[] = {"LibraryFolder", "PhotosFolder", "ExportedAlbum", "PhotoFile",
+                                        "WebSite"};
     return std::string(names[std::get<0>(info.param)]) +
            (std::get<1>(info.param) ? "_LauncherFails" : "_LauncherOpens");
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, LauncherEnd,
-                         ::testing::Combine(::testing::Values(size_t(0), size_t(1), size_t(2), size_t(3)),
+                         ::testing::Combine(::testing::Values(size_t(0), size_t(1), size_t(2), size_t(3),
+                                                              size_t(4)),
                                             ::testing::Values(3, 0)),
                          RowName);
 

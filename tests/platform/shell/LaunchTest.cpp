@@ -116,3 +116,20 @@ TEST(Launch, ALauncherThatFailsIsReportedAtTheNearestWindow)
         EXPECT_EQ(failures, 0);
     }
 }
+
+// A launcher is judged by an end within a few seconds: one that runs longer
+// has started a program in its place (a file manager ending at logout, say),
+// whose end, with an error or not, says nothing of the opening.
+TEST(Launch, ALauncherEndingLongAfterItsStartRaisesNothing)
+{
+    QWidget main;
+    const testsupport::FakeLauncher launcher(3, true);
+    int failures = 0;
+    EXPECT_TRUE(OpenDocument(Home(), &main, [&](QWidget*) { ++failures; }));
+    EXPECT_EQ(launcher.TakeArguments(), QStringList{Home()});
+    testsupport::RunFor(6500);
+    ASSERT_TRUE(launcher.Running());
+    launcher.LetGo();
+    EXPECT_TRUE(launcher.WaitForEnd());
+    EXPECT_EQ(failures, 0);
+}
