@@ -100,6 +100,10 @@ public:
     void SelectAll();
     void SetToBeginEnd(bool ToEnd);
     void HidePhotoInfo();
+    // Around a change of the items: the card goes (returns the item it
+    // named), and afterwards names again the item now at the resting mouse.
+    int32_t HidePhotoInfoForChange();
+    void RenewPhotoInfo(int32_t Card);
     // The item whose info card shows (0: none), and whether the card waits for the mouse to rest.
     int32_t InfoCardItem() const { return PhotoInfoShownIndex; }
     bool InfoCardWaiting() const { return tmrPhotoInfo.Enabled(); }

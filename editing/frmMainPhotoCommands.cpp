@@ -181,6 +181,8 @@ void frmMain::PhotoRemove()
         selected += photos[i] && photos[i]->Selected;
     if (selected == 0)
         return;
+    // A card under the resting mouse names the item that comes to its place.
+    const int32_t card = PhotoList().HidePhotoInfoForChange();
     auto step = std::make_shared<CUndoStep>();
     for (int32_t i = Album.PhotosUpperBound(); i >= 1; --i)
         if (photos[size_t(i)]->Selected)
@@ -198,6 +200,7 @@ void frmMain::PhotoRemove()
     Album.Album_Changed = true;
     Album.Album_ThumbNailsChanged = true;
     Album.PushUndoStep(step);
+    PhotoList().RenewPhotoInfo(card);
 }
 
 // Lets go of the picture or video loaded in the current-photo view, with the

@@ -633,11 +633,22 @@ void PhotoListPage::PhotosChanged()
 {
     // A card under the resting mouse names the item now at its place (an
     // undo brings another one there).
-    const int32_t card = PhotoInfoShownIndex;
-    HidePhotoInfo();
+    const int32_t card = HidePhotoInfoForChange();
     SelsChanged(0, true);
     InitPhotosList(false);
-    if (card > 0 && PhotoInfoIndex == card) {
+    RenewPhotoInfo(card);
+}
+
+int32_t PhotoListPage::HidePhotoInfoForChange()
+{
+    const int32_t card = PhotoInfoShownIndex;
+    HidePhotoInfo();
+    return card;
+}
+
+void PhotoListPage::RenewPhotoInfo(int32_t Card)
+{
+    if (Card > 0 && PhotoInfoIndex == Card) {
         tmrPhotoInfo.SetEnabled(false);
         tmrPhotoInfo_Timer();
     }

@@ -186,3 +186,28 @@ TEST_F(PhotoInfo, AfterUndoTheCardNamesTheItemBackUnderTheMouse)
     EXPECT_TRUE(RunUntil([&] { return Card().Visible() && Card().Surface() == strand; }, 2000))
         << "the card still names the item the undo took away";
 }
+
+TEST_F(PhotoInfo, RemovingThePhotoUnderTheMouseTakesItsCardAway)
+{
+    P(2).Caption = QStringLiteral("Am Strand");
+    P(3).Caption = QStringLiteral("Abendrot über den Bergen");
+    RestAt(CellMiddle(3));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible(); }, 5000));
+    const QImage abendrot = Card().Surface();
+    Click(2);
+    // The help bubbles that the first click brings are gone, as the user
+    // closes them.
+    shelltest::UnloadHelpBubbles();
+    Mouse(QEvent::MouseMove, CellMiddle(1), Qt::NoButton, Qt::NoButton);
+    RestAt(CellMiddle(2));
+    ASSERT_TRUE(RunUntil([&] { return Card().Visible() && Card().Surface() != abendrot; }, 5000));
+    const QImage strand = Card().Surface();
+
+    // Removed while the mouse rests on it: the next item comes to its place,
+    // and the card names that one, the mouse never moving.
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(P(2).Caption, QStringLiteral("Abendrot über den Bergen"));
+    EXPECT_TRUE(RunUntil([&] { return Card().Visible() && Card().Surface() == abendrot; }, 2000))
+        << "the card still names the removed photo";
+    EXPECT_NE(Card().Surface(), strand);
+}
