@@ -18,7 +18,8 @@ frmAddPhotos::frmAddPhotos()
     SetCaption(QStringLiteral("[title]"));
     SetBorderStyle(forms::vbFixedDialog);
     KeyPreview = true;
-    Move(0, 0, 460, 300);
+    // The window ends as far below its buttons as right of them.
+    Move(0, 0, 460, 284);
     Label1.Move(70, 14, 376, 34);
     Label1.SetWordWrap(true);
     Option1.Move(70, 52, 376, 22);
@@ -30,7 +31,7 @@ frmAddPhotos::frmAddPhotos()
     Option4.Move(10, 26, 366, 22);
     Option5.Move(10, 50, 366, 22);
     Option6.Move(10, 74, 366, 22);
-    Shape1.Move(0, 136, 10, 10);
+    Shape1.Move(0, 140, 10, 10);
     Shape1.SetVisible(false);
     Command1.SetCaption(QStringLiteral("OK"));
     Command2.SetCaption(QStringLiteral("Abbrechen"));

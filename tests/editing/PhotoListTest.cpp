@@ -693,6 +693,69 @@ TEST_F(PhotoList, AddingLinksCopiesOrMovesWithUniqueNames)
     }
 }
 
+// The dialog that asks how files are taken ends as far below its buttons as
+// right of them, with the block of places shown or not.
+TEST_F(PhotoList, TheAddDialogEndsRightBelowItsButtons)
+{
+    struct Margins {
+        int right = 0, bottom = 0;
+    };
+    const auto measure = [](frmAddPhotos& d) {
+        int right = 0, bottom = 0;
+        for (ctlButton* button : {&d.Command1, &d.Command2, &d.btnHelp}) {
+            const forms::PictureBox& face = button->Face();
+            right = std::max(right, face.Left() + face.Width());
+            bottom = std::max(bottom, face.Top() + face.Height());
+        }
+        return Margins{d.ScaleWidth() - right, d.ScaleHeight() - bottom};
+    };
+    struct Case {
+        const char* what;
+        std::function<Margins()> road;
+    };
+    const Case cases[] = {
+        {"Photos hinzufügen",
+         [&] {
+             MakeAlbum(QStringLiteral("p"));
+             const QString one = folder_ + QStringLiteral("/neu1.jpg"),
+                           two = folder_ + QStringLiteral("/neu2.jpg");
+             WritePhoto(one, 60, 40);
+             WritePhoto(two, 60, 40);
+             forms::ScriptedDialogs dialogs;
+             dialogs.AnswerFiles({one, two});
+             forms::ScopedDialogHandler scoped(dialogs);
+             Margins m;
+             frmAddPhotos::ScriptedUser = [&](frmAddPhotos& d) {
+                 EXPECT_EQ(d.Caption(), QStringLiteral("Photos hinzufügen"));
+                 EXPECT_TRUE(d.Frame2.Visible());
+                 m = measure(d);
+                 d.Command2_Click();
+             };
+             M().AddPhotos(false);
+             frmAddPhotos::ScriptedUser = nullptr;
+             return m;
+         }},
+        {"Sounddatei auswählen, without the places",
+         [&] {
+             frmAddPhotos& d = forms::Instance<frmAddPhotos>();
+             d.Load();
+             d.SetPosSelectionVis(false);
+             d.Sound();
+             d.Show();
+             forms::DoEvents();
+             const Margins m = measure(d);
+             forms::Unload<frmAddPhotos>();
+             return m;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Margins m = c.road();
+        EXPECT_GT(m.right, 0);
+        EXPECT_EQ(m.bottom, m.right) << "an empty band under the buttons";
+    }
+}
+
 // A file that lies in the album's own photos folder already is added as it
 // lies there: nothing is moved, copied or renamed, and no move is recorded.
 TEST_F(PhotoList, AFileOfTheAlbumsOwnPhotosFolderIsAddedAsItIs)
