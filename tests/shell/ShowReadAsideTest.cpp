@@ -1,6 +1,7 @@
 // The album show with a photo that takes seconds to decode: read aside while
 // the show takes its keys, with the hourglass over a display that has
-// nothing to show meanwhile, and shown once it has arrived.
+// nothing to show meanwhile (also once the resting mouse's pointer would be
+// hidden), and shown once it has arrived.
 #include "core/AlbumDocument.h"
 #include "shell/AlbumShowFixture.h"
 #include "support/ArithmeticJpeg.h"
@@ -55,6 +56,10 @@ TEST_F(AlbumShow, AnArithmeticCodedPhotoIsReadAsideWhileTheShowTakesItsKeys)
     EXPECT_TRUE(testsupport::RunUntil(
         [&] { return ShowOpen() && Surface()->cursor().shape() == Qt::WaitCursor; }, 5000))
         << "the hourglass shows while the photo is long on its way";
+    // The show's pointer, hidden once the mouse rests, stays the hourglass until the photo has come.
+    ASSERT_TRUE(Show().tmrHideMouse.OnTimer);
+    Show().tmrHideMouse.OnTimer();
+    EXPECT_EQ(Surface()->cursor().shape(), Qt::WaitCursor);
     Key(Qt::Key_Escape);
     EXPECT_FALSE(ShowOpen());
 }
