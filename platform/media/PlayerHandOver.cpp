@@ -1,10 +1,13 @@
 #include "platform/media/PlayerImpl.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/Memory.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
 #include <QPointer>
-#include <QThread>
 #include <QUrl>
 
 #include <utility>
@@ -144,7 +147,7 @@ namespace {
 std::atomic<int> handOversUnderway{0};
 } // namespace
 
-// A backend for one file, built and given the file on a thread of its own:
+// A backend for one file, built and given the file on a kept worker:
 // building it loads plugins and probes the sound output, and giving it the
 // file reads the file's head, each long enough to hold the window. The
 // backend can also lock up for good inside setSource: when a decoder
@@ -154,13 +157,13 @@ struct HandOverJob {
     HandOverJob() { ++handOversUnderway; }
     ~HandOverJob();
     QUrl url;
-    QPointer<QThread> thread;
+    std::atomic<bool> handedOver{false}; // the worker is done with it
     std::function<void()> delay; // for tests
     std::unique_ptr<QMediaPlayer> player;
     std::unique_ptr<QAudioOutput> audio;
     std::unique_ptr<QVideoSink> sink;
     GstElement* pipeline = nullptr;
-    // No player waits for it any more: its thread stops its streams once
+    // No player waits for it any more: its worker stops its streams once
     // the backend has the file.
     std::atomic<bool> givenUp{false};
 };
@@ -207,9 +210,10 @@ void Player::Impl::StartHandOver()
             lengthMs = d;
     });
     connect(job->sink.get(), &QVideoSink::videoFrameChanged, this, &Impl::OnFrame);
-    // Nothing else touches the backend until its thread has ended: a close
-    // meanwhile waits for it.
-    QThread* const thread = QThread::create([raw = job.get()] {
+    // Nothing else touches the backend until its worker is done with it: a
+    // close meanwhile waits for it.
+    auto handOn = [job, self = QPointer<Impl>(this)]() mutable {
+        HandOverJob* const raw = job.get();
         if (raw->delay)
             raw->delay();
         raw->player->setSource(raw->url);
@@ -217,17 +221,23 @@ void Player::Impl::StartHandOver()
         // holds no window.
         if (raw->givenUp && raw->pipeline)
             StopWholePipeline(raw->pipeline);
-    });
-    job->thread = thread;
-    connect(thread, &QThread::finished, this, [this, job] { HandedOver(job); });
-    // The thread keeps the backend until it has ended; what no player took
-    // then is taken apart on the window's thread, with the thread.
-    connect(thread, &QThread::finished, thread, [thread, job]() mutable {
-        job.reset();
-        thread->deleteLater();
-    });
-    thread->start();
+        // What the backend left to be deleted on this thread goes now, as
+        // it would as a thread of its own ended.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        raw->handedOver = true;
+        // The job goes back to the window's thread: what no player took then
+        // is taken apart there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, job = std::move(job)] {
+                if (self)
+                    self->HandedOver(job);
+            },
+            Qt::QueuedConnection);
+    };
     handOverTimer.start(SetSourceTimeoutMs);
+    if (!sys::RunOnWorker(handOn))
+        handOn(); // no worker to be had: the window waits for the backend
 }
 
 void Player::Impl::HandOverLockedUp()
@@ -263,7 +273,7 @@ void Player::Impl::EndHandOver()
 {
     if (!handOver)
         return;
-    if (!handOver->thread || !handOver->thread->isFinished()) {
+    if (!handOver->handedOver) {
         GiveUpHandOver();
         return;
     }
@@ -283,7 +293,7 @@ void Player::Impl::TakeBackend()
 
 void Player::Impl::HandedOver(const std::shared_ptr<HandOverJob>& job)
 {
-    // Taken back by a close, or given up: then it is taken apart with its thread.
+    // Taken back by a close, or given up: then it is taken apart as it comes back.
     if (job != handOver)
         return;
     TakeBackend();

@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
-#include <string>
+#include <sstream>
 
 namespace {
 
@@ -34,11 +34,12 @@ TEST(ShowVideoMemory, SixShowsOfA1080pClipHoldLittleMoreThanTheFirst)
     ASSERT_EQ(m.fault, "");
     ASSERT_EQ(m.afterKb.size(), 6u);
     ASSERT_GT(m.beforeKb, 0);
-    std::string resident = "resident MB before the first show " + std::to_string(m.beforeKb / 1024) + ", after each:";
+    std::ostringstream resident;
+    resident << "resident MB before the first show " << m.beforeKb / 1024 << ", after each:";
     for (const qint64 kb : m.afterKb)
-        resident += " " + std::to_string(kb / 1024);
-    EXPECT_LE(double(m.afterKb[5]), 1.5 * double(m.afterKb[0])) << "the shows' videos left their memory; " << resident;
-    EXPECT_LE(m.afterKb[0] - m.beforeKb, 600 * 1024) << "the first show's video kept its memory; " << resident;
+        resident << ' ' << kb / 1024;
+    EXPECT_LE(double(m.afterKb[5]), 1.5 * double(m.afterKb[0])) << "the shows' videos left their memory; " << resident.str();
+    EXPECT_LE(m.afterKb[0] - m.beforeKb, 600 * 1024) << "the first show's video kept its memory; " << resident.str();
 }
 
 } // namespace

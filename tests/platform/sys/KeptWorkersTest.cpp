@@ -4,10 +4,13 @@
 // the allocator, which stays after it ends).
 #include "platform/forms/Application.h"
 #include "platform/media/FrameScaler.h"
+#include "platform/media/Player.h"
 #include "platform/sys/Background.h"
 #include "support/RunUntil.h"
+#include "support/TestClips.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QVideoFrame>
 #include <atomic>
 #include <functional>
@@ -25,16 +28,22 @@ TEST(KeptWorkers, WorkHandedAsideOneAfterAnotherIsDoneByTheSameFewThreads)
     struct Road {
         const char* name;
         std::function<void(const Note&)> handAside; // runs `note` aside once
+        int pieces;
+        size_t mostThreads;
     };
+    const QTemporaryDir dir;
+    const QString sound = testclips::MakeSilentWav(dir.path() + QStringLiteral("/quiet.wav"), 200);
+    ASSERT_FALSE(sound.isEmpty());
     const Road roads[] = {
-        {"work run aside while the window turns", [](const Note& note) { forms::RunAside(note); }},
+        {"work run aside while the window turns", [](const Note& note) { forms::RunAside(note); }, 50, 10},
         {"parts run side by side",
          [](const Note& note) {
              sys::RunInParallel(3, [&](int32_t part) {
                  if (part > 0)
                      note();
              });
-         }},
+         },
+         50, 10},
         {"a frame scaled for a player made for it",
          [](const Note& note) {
              media::FrameScaler scaler;
@@ -44,9 +53,17 @@ TEST(KeptWorkers, WorkHandedAsideOneAfterAnotherIsDoneByTheSameFewThreads)
                  scaled = true;
              });
              EXPECT_TRUE(testsupport::RunUntil([&] { return scaled.load(); }, 5000)) << "the frame was never scaled";
-         }},
+         },
+         50, 10},
+        {"a file handed to a new player's backend",
+         [&sound](const Note& note) {
+             media::SetSourceDelayForTesting = note; // on the thread that hands the file over
+             media::Player player;
+             EXPECT_EQ(player.Open(sound), media::OpenResult::Ok);
+             media::SetSourceDelayForTesting = nullptr;
+         },
+         8, 3},
     };
-    constexpr int Pieces = 50;
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         std::mutex mutex;
@@ -55,11 +72,11 @@ TEST(KeptWorkers, WorkHandedAsideOneAfterAnotherIsDoneByTheSameFewThreads)
             const std::lock_guard lock(mutex);
             threads.insert(::syscall(SYS_gettid));
         };
-        for (int i = 0; i < Pieces; ++i)
+        for (int i = 0; i < road.pieces; ++i)
             road.handAside(note);
         // A worker still on its way back as the next piece comes leaves it
         // to one more; a loaded machine may see that now and then.
-        EXPECT_LE(threads.size(), 10u) << "threads for " << Pieces << " pieces";
+        EXPECT_LE(threads.size(), road.mostThreads) << "threads for " << road.pieces << " pieces";
         EXPECT_FALSE(threads.count(::syscall(SYS_gettid))) << "work ran on the window's thread";
     }
 }
