@@ -426,8 +426,11 @@ public:
     bool CopyItemFiles(const ExportTarget& Target, const ItemCopy& How);
     // Copies a stored file into the target's photos folder under a free
     // name; NewStored is where the album finds it then. False when it failed
-    // and the user chose to stop, or its note failed.
-    bool CopyItemFile(const ExportTarget& Target, const QString& Stored, QString& NewStored);
+    // and the user chose to stop, or stopped the copy, or its note failed.
+    // GoOnWhenFull: the user chose to go on after the target ran out of
+    // room; a copy that finds no room then goes on without a question.
+    bool CopyItemFile(const ExportTarget& Target, const QString& Stored, QString& NewStored,
+                      bool& GoOnWhenFull);
     // Copies the thumbnail strip of the album file Source beside the copy.
     void CopyStripTo(const QString& Source, const ExportTarget& Target) const;
     // From now on the open album is the copy; the files moved into the
@@ -440,6 +443,8 @@ public:
     // the page-view skin and the cover design, each checked. Empty when all
     // of it arrived; else for the user what could not be copied and why.
     QString AddViewerFiles(const ExportTarget& Target) const;
+    // The files and folders an export of this kind copies, for its progress.
+    QStringList ExportSources(bool CopyAll, bool DontCopyHidden, bool WithViewer) const;
 
     // The photos folder <album>_Photos of an album file, "" when it is no album file.
     QString GetAlbumPhotosPath(const QString& FileName) const;

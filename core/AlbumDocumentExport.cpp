@@ -13,6 +13,7 @@
 #include "platform/sys/TextFile.h"
 
 #include <cerrno>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,16 @@ namespace {
 const QString kBreak = QStringLiteral("\r\n");
 
 constexpr int32_t kQuiet = sys::FOF_SILENT | sys::FOF_NOCONFIRMATION | sys::FOF_NOERRORUI;
+
+// File work of the export (notes and copies, each flushed to a slow stick)
+// runs where the file operations' ui runs it: aside while the windows answer.
+void RunFileWork(sys::FileOpsUi* ui, const std::function<void()>& work)
+{
+    if (ui)
+        ui->RunWork(work);
+    else
+        work();
+}
 
 // A plain file copy to an exact target path: an existing file there is
 // replaced, nothing is asked and no failure is shown.
@@ -67,22 +78,44 @@ QString CoverPictureName(const QString& designFile)
     return lines[1].trimmed();
 }
 
-// What a folder in an export's way holds, for the question about it: its
-// entries by name, the first few of many.
-QString FolderContentText(const QString& folder)
+// A part of a viewer album: what it is for the messages, where it comes from
+// and goes to.
+struct ViewerPiece {
+    QString what, source, target;
+};
+
+// The runtime files go into their folder sysfiles, where the viewer's run
+// path and its start look for them; then the page-view skin, the cover
+// design named CoverName and its picture, and the viewer under the album's
+// name.
+std::vector<ViewerPiece> ViewerPieces(const AlbumDocument::ExportTarget& Target, const QString& CoverName)
 {
-    constexpr qsizetype shown = 8;
-    const QList<sys::FolderEntry> entries = sys::ListFolder(folder);
-    if (entries.isEmpty())
-        return QStringLiteral("Er ist leer.");
-    QString text = QStringLiteral("Er enthält:");
-    for (qsizetype i = 0; i < entries.size() && i < shown; ++i)
-        text += kBreak + QStringLiteral("    ") + entries[i].name +
-                (entries[i].isDir ? QStringLiteral("/") : QString());
-    if (entries.size() > shown)
-        text += kBreak + QStringLiteral("    und ") + QString::number(entries.size() - shown) +
-                QStringLiteral(" weitere");
-    return text;
+    const QString appPath = modKorvi::AppPath;
+    std::vector<ViewerPiece> pieces{
+        {QStringLiteral("Die Laufzeitdateien des Viewers konnten"), appPath + QStringLiteral("sysfiles"),
+         modKorvi::CombinePath(Target.Folder, QStringLiteral("sysfiles"))},
+        {QStringLiteral("Die Seitenansicht des Viewers konnte"), appPath + QStringLiteral("pageview.kxg"),
+         modKorvi::CombinePath(Target.Folder, QStringLiteral("pageview.kxg"))},
+    };
+    const QString cover = CoverName.trimmed();
+    const QString covers = appPath + QStringLiteral("Covers");
+    if (IsPlainName(cover)) {
+        const QString design = modKorvi::CombinePath(covers, cover + QStringLiteral(".kcv"));
+        if (modKorvi::FileExists(design)) {
+            pieces.push_back({QStringLiteral("Das Umschlagdesign konnte"), design,
+                              modKorvi::CombinePath(Target.PhotosFolder, cover + QStringLiteral(".kcv"))});
+            const QString picture = CoverPictureName(design);
+            if (IsPlainName(picture) && !picture.startsWith(u'*') &&
+                modKorvi::FileExists(modKorvi::CombinePath(covers, picture)))
+                pieces.push_back({QStringLiteral("Das Bild des Umschlagdesigns konnte"),
+                                  modKorvi::CombinePath(covers, picture),
+                                  modKorvi::CombinePath(Target.PhotosFolder, picture)});
+        }
+    }
+    pieces.push_back({QStringLiteral("Die ausführbare Viewerdatei \"") + modKorvi::ViewerFileName +
+                          QStringLiteral("\" konnte"),
+                      appPath + modKorvi::ViewerFileName, modKorvi::CombinePath(Target.Folder, Target.Name)});
+    return pieces;
 }
 
 } // namespace
@@ -141,59 +174,6 @@ bool AlbumDocument::ExportTargetIsOwn(const ExportTarget& Target)
     return true;
 }
 
-bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, bool WithViewer, bool CreateAutoPlay,
-                                     std::shared_ptr<sys::FileLock>& Hold, modKorvi::ReplacedAlbum& Replaced)
-{
-    // The viewer goes under the album's name beside it, the desktop's
-    // AutoPlay start beside them: a file of the user's there is no less in
-    // the way than an album.
-    QStringList alsoInTheWay, names, folders;
-    if (WithViewer)
-        alsoInTheWay << modKorvi::CombinePath(Target.Folder, Target.Name);
-    if (WithViewer && CreateAutoPlay)
-        alsoInTheWay << modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
-    for (const QString& path : alsoInTheWay) {
-        if (modKorvi::DirExists(path))
-            folders << path;
-        else if (modKorvi::FileExists(path))
-            names << u'"' + modKorvi::GetFilePart(path) + u'"';
-    }
-    const QString inFolder =
-        QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder + kBreak;
-    const bool albumThere = !AlbumFilesInTheWay(Target.AlbumFile).isEmpty();
-    QString question;
-    if (!folders.isEmpty()) {
-        // A folder in the way is asked about as one, with what it holds:
-        // "Ja" puts all of it into the trash.
-        question = inFolder;
-        for (const QString& folder : folders) {
-            question += QStringLiteral("liegt bereits ein Ordner mit dem Namen \"") +
-                        modKorvi::GetFilePart(folder) + QStringLiteral("\", den das Viewer-Album braucht. ");
-            question += FolderContentText(folder) + kBreak;
-        }
-        if (albumThere)
-            question += QStringLiteral("Dort existiert auch ein Album mit dem Namen \"") + Target.Name +
-                        QStringLiteral("\".") + kBreak;
-        if (!names.isEmpty())
-            question += (names.size() == 1 ? QStringLiteral("Dort existiert auch eine Datei mit dem Namen ")
-                                           : QStringLiteral("Dort existieren auch Dateien mit den Namen ")) +
-                        names.join(QStringLiteral(" und ")) + QStringLiteral(".") + kBreak;
-        question += folders.size() == 1
-                        ? QStringLiteral("Möchten Sie den Ordner mit allem, was darin liegt, ersetzen?")
-                        : QStringLiteral("Möchten Sie die Ordner mit allem, was darin liegt, ersetzen?");
-    } else if (albumThere || names.isEmpty())
-        question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
-                   QStringLiteral("\". Möchten Sie es ersetzen?");
-    else if (names.size() == 1)
-        question = inFolder + QStringLiteral("existiert bereits eine Datei mit dem Namen ") + names.front() +
-                   QStringLiteral(", den das Viewer-Album braucht. Möchten Sie sie ersetzen?");
-    else
-        question = inFolder + QStringLiteral("existieren bereits Dateien mit den Namen ") +
-                   names.join(QStringLiteral(" und ")) +
-                   QStringLiteral(", die das Viewer-Album braucht. Möchten Sie sie ersetzen?");
-    return MakeWayForAlbum(Target.AlbumFile, alsoInTheWay, question, Hold, Replaced);
-}
-
 bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool WithStrip)
 {
     const QString photosSource = GetAlbumPhotosPath(Album_FileName);
@@ -202,11 +182,16 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
     // A save that writes a changed strip of its own makes the copy needless.
     const bool stripWritten = FromMemory && Album_ThumbNailsChanged;
     const QString strip = GetThumbStripFile(Album_FileName);
-    if (!Target.NoteAlbumFiles())
+    bool noted = false;
+    RunFileWork(ui, [&] { noted = Target.NoteAlbumFiles(); });
+    if (!noted)
         return false;
     const auto copyPhotos = [&] {
-        return !hasPhotosFolder || (Target.NoteCopy(photosSource, Target.PhotosFolder) &&
-                                    modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder));
+        if (!hasPhotosFolder)
+            return true;
+        bool photosNoted = false;
+        RunFileWork(ui, [&] { photosNoted = Target.NoteCopy(photosSource, Target.PhotosFolder); });
+        return photosNoted && modKorvi::CopyFolderAs(ui, photosSource, Target.PhotosFolder);
     };
     bool copied = false;
     if (FromMemory) {
@@ -223,9 +208,11 @@ bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bo
 void AlbumDocument::CopyStripTo(const QString& Source, const ExportTarget& Target) const
 {
     // The copy belongs to the album file written just before it.
-    if (Target.Note(GetThumbStripFile(Target.AlbumFile)) &&
-        CopyPlain(Source, GetThumbStripFile(Target.AlbumFile)))
-        MarkStripCurrent(GetThumbStripFile(Target.AlbumFile));
+    const QString strip = GetThumbStripFile(Target.AlbumFile);
+    bool copied = false;
+    RunFileWork(View().FileOps(), [&] { copied = Target.Note(strip) && CopyPlain(Source, strip); });
+    if (copied)
+        MarkStripCurrent(strip);
 }
 
 void AlbumDocument::FixLocalDefaults()
@@ -249,11 +236,25 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
         return true;
 
     Album_DefPath = modAlsoInViewer::AlbumPhotosPathToken;
-    if (!Target.Note(Target.PhotosFolder))
+    sys::FileOpsUi* ui = View().FileOps();
+    bool noted = false;
+    RunFileWork(ui, [&] {
+        noted = Target.Note(Target.PhotosFolder);
+        if (noted)
+            modKorvi::MakeFolderPath(Target.PhotosFolder);
+    });
+    if (!noted)
         return false;
-    modKorvi::MakeFolderPath(Target.PhotosFolder);
     bool stop = false;
+    // Once the target ran out of room and the user chose to go on, the
+    // files that find no room either are not asked about again.
+    bool goOnWhenFull = false;
     for (int32_t i = 1; i <= count && !stop; ++i) {
+        // "Abbrechen" of the progress stops the export.
+        if (ui && ui->Stopped()) {
+            stop = true;
+            break;
+        }
         CPhoto& photo = *photos_[size_t(i)];
         if (How.NewThumbnails)
             photo.ThumbNailIndex = 0;
@@ -265,7 +266,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
                 stop = !How.WriteEdited(photo, Target.PhotosFolder);
             } else {
                 QString newStored;
-                const bool goOn = CopyItemFile(Target, photo.FileName(), newStored);
+                const bool goOn = CopyItemFile(Target, photo.FileName(), newStored, goOnWhenFull);
                 photo.SetFileName(newStored);
                 stop = !goOn;
             }
@@ -275,7 +276,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
                 photo.SoundFile.clear();
             } else {
                 QString newStored;
-                const bool goOn = CopyItemFile(Target, photo.SoundFile, newStored);
+                const bool goOn = CopyItemFile(Target, photo.SoundFile, newStored, goOnWhenFull);
                 photo.SoundFile = newStored;
                 stop = !goOn;
             }
@@ -286,26 +287,44 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
     return !stop;
 }
 
-bool AlbumDocument::CopyItemFile(const ExportTarget& Target, const QString& Stored, QString& NewStored)
+bool AlbumDocument::CopyItemFile(const ExportTarget& Target, const QString& Stored, QString& NewStored,
+                                 bool& GoOnWhenFull)
 {
     const QString& PhotosFolder = Target.PhotosFolder;
     const QString source = CompletePath(Stored);
     const QString newName = modKorvi::GetUniqueFileName(PhotosFolder, modKorvi::GetFilePart(source), true);
+    const QString target = modKorvi::CombinePath(PhotosFolder, newName);
     NewStored = modAlsoInViewer::AlbumPhotosPathToken + u'/' + newName;
-    // Where the copy cannot be noted it is not made, and the export stops.
-    if (!Target.Note(modKorvi::CombinePath(PhotosFolder, newName)))
-        return false;
+    sys::FileOpsUi* ui = View().FileOps();
     // Only a file is copied: a folder or a device named here fails (a missing
     // file is the file operation's to report).
-    if ((modKorvi::IsRegularFile(source) || !modKorvi::FileExists(source)) &&
-        modKorvi::CopyFiles(View().FileOps(), source, modKorvi::CombinePath(PhotosFolder, newName), false,
-                            false, false))
+    const bool aFile = modKorvi::IsRegularFile(source) || !modKorvi::FileExists(source);
+    bool noted = false;
+    sys::FileOpResult copied;
+    RunFileWork(ui, [&] {
+        noted = Target.Note(target);
+        // Once the user chose to go on after a full target, the system's
+        // error for each file that finds no room either is not shown again.
+        if (noted && aFile)
+            copied = sys::CopyFiles({source}, target, GoOnWhenFull ? sys::FOF_NOERRORUI : 0, ui);
+    });
+    // Where the copy cannot be noted it is not made, and the export stops.
+    if (!noted)
+        return false;
+    if (aFile && copied.Ok() && !copied.anyAborted)
+        return true;
+    if (ui && ui->Stopped())
+        return false;
+    const bool full = aFile && (copied.code == ENOSPC || copied.code == EDQUOT);
+    if (full && GoOnWhenFull)
         return true;
     // The user is told the file as it lies on the disk, not as the copy's album file will name it.
-    return View().AskYesNo(QStringLiteral("Die Datei") + kBreak + QStringLiteral("    ") + source +
-                           kBreak +
-                           QStringLiteral("konnte nicht kopiert werden. Möchten Sie mit den anderen "
-                                          "Dateien fortfahren?"));
+    const bool goOn = View().AskYesNo(
+        QStringLiteral("Die Datei") + kBreak + QStringLiteral("    ") + source + kBreak +
+        QStringLiteral("konnte nicht kopiert werden. Möchten Sie mit den anderen Dateien fortfahren?"));
+    if (full && goOn)
+        GoOnWhenFull = true;
+    return goOn;
 }
 
 void AlbumDocument::MakeCopyTheOpenAlbum(const QString& SourceFile, const ExportTarget& Target)
@@ -339,47 +358,40 @@ bool AlbumDocument::WriteAutoPlay(const ExportTarget& Target)
            sys::MakeExecutable(autorun);
 }
 
-// The runtime files go into their folder sysfiles, where the viewer's run
-// path and its start look for them.
 QString AlbumDocument::AddViewerFiles(const ExportTarget& Target) const
 {
-    struct Piece {
-        QString what, source, target;
-    };
-    const QString appPath = modKorvi::AppPath;
-    std::vector<Piece> pieces{
-        {QStringLiteral("Die Laufzeitdateien des Viewers konnten"), appPath + QStringLiteral("sysfiles"),
-         modKorvi::CombinePath(Target.Folder, QStringLiteral("sysfiles"))},
-        {QStringLiteral("Die Seitenansicht des Viewers konnte"), appPath + QStringLiteral("pageview.kxg"),
-         modKorvi::CombinePath(Target.Folder, QStringLiteral("pageview.kxg"))},
-    };
-    // The cover design and its picture.
-    const QString cover = Album_CoverName.trimmed();
-    const QString covers = appPath + QStringLiteral("Covers");
-    if (IsPlainName(cover)) {
-        const QString design = modKorvi::CombinePath(covers, cover + QStringLiteral(".kcv"));
-        if (modKorvi::FileExists(design)) {
-            pieces.push_back({QStringLiteral("Das Umschlagdesign konnte"), design,
-                              modKorvi::CombinePath(Target.PhotosFolder, cover + QStringLiteral(".kcv"))});
-            const QString picture = CoverPictureName(design);
-            if (IsPlainName(picture) && !picture.startsWith(u'*') &&
-                modKorvi::FileExists(modKorvi::CombinePath(covers, picture)))
-                pieces.push_back({QStringLiteral("Das Bild des Umschlagdesigns konnte"),
-                                  modKorvi::CombinePath(covers, picture),
-                                  modKorvi::CombinePath(Target.PhotosFolder, picture)});
-        }
-    }
-    pieces.push_back({QStringLiteral("Die ausführbare Viewerdatei \"") + modKorvi::ViewerFileName +
-                          QStringLiteral("\" konnte"),
-                      appPath + modKorvi::ViewerFileName, modKorvi::CombinePath(Target.Folder, Target.Name)});
-
-    for (const Piece& piece : pieces) {
-        const QString reason = Target.NoteCopy(piece.source, piece.target)
-                                   ? CopyIntoViewerAlbum(View().FileOps(), piece.source, piece.target)
-                                   : sys::ErrorText(Target.Written->NoteError());
+    sys::FileOpsUi* ui = View().FileOps();
+    for (const ViewerPiece& piece : ViewerPieces(Target, Album_CoverName)) {
+        bool noted = false;
+        RunFileWork(ui, [&] { noted = Target.NoteCopy(piece.source, piece.target); });
+        const QString reason = noted ? CopyIntoViewerAlbum(ui, piece.source, piece.target)
+                                     : sys::ErrorText(Target.Written->NoteError());
         if (!reason.isEmpty())
             return piece.what + QStringLiteral(" nicht an den Zielort kopiert werden.") + kBreak +
                    QStringLiteral("    ") + reason;
     }
     return QString();
+}
+
+QStringList AlbumDocument::ExportSources(bool CopyAll, bool DontCopyHidden, bool WithViewer) const
+{
+    QStringList sources;
+    if (!CopyAll) {
+        sources << Album_FileName << GetAlbumPhotosPath(Album_FileName);
+    } else {
+        for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
+            const CPhoto& photo = *photos_[size_t(i)];
+            const bool left = DontCopyHidden && photo.HideInShow;
+            if (!photo.FileName().isEmpty() && !(left && i >= 2))
+                sources << CompletePath(photo.FileName());
+            if (!photo.SoundFile.isEmpty() && !left)
+                sources << CompletePath(photo.SoundFile);
+        }
+    }
+    if (WithViewer) {
+        for (const ViewerPiece& piece : ViewerPieces(ExportTargetOf(QString(), QString()), Album_CoverName))
+            sources << piece.source;
+    }
+    sources.removeAll(QString());
+    return sources;
 }

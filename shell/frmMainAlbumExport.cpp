@@ -13,6 +13,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
+#include "platform/shell/FileOps.h"
 #include "platform/shell/Launch.h"
 #include "shell/frmMain.h"
 
@@ -84,6 +85,8 @@ private:
     QString stripSource;
     bool stripPending = false;
     bool progressShown = false;
+    // The one progress of the files' copies, from the first to the last.
+    std::unique_ptr<shell::WindowFileOps::OneProgress> copying;
     std::unique_ptr<forms::WaitCursor> wait;
 };
 
@@ -102,6 +105,11 @@ void AlbumExport::Run()
     album.Album_IsNew = false;
     wait = std::make_unique<forms::WaitCursor>();
     f.SetEnabled(false);
+    // Pictures written with their edits show their own progress.
+    auto* windows = dynamic_cast<shell::WindowFileOps*>(album.View().FileOps());
+    if (windows && !overtakeSettings)
+        copying = std::make_unique<shell::WindowFileOps::OneProgress>(
+            *windows, album.ExportSources(copyAll, dontCopyHidden, withViewer));
 
     // The thumbnail strip follows once the album file is in place.
     stripSource = album.GetThumbStripFile(album.Album_FileName);
@@ -167,6 +175,7 @@ void AlbumExport::KeepUnsavedChanges()
 
 void AlbumExport::BackToUser()
 {
+    copying.reset();
     f.SetEnabled(true);
     f.ZOrder(0);
     wait->Release();
@@ -301,7 +310,10 @@ bool AlbumExport::AddViewerFiles()
     // list draws meanwhile are those the copy was saved with, no change.
     const bool changed = album.Album_Changed, thumbnailsChanged = album.Album_ThumbNailsChanged;
     QString failure = album.AddViewerFiles(target);
-    if (failure.isEmpty() && createAutoPlay && !AlbumDocument::WriteAutoPlay(target))
+    bool autoPlayWritten = true;
+    if (failure.isEmpty() && createAutoPlay)
+        album.View().FileOps()->RunWork([&] { autoPlayWritten = AlbumDocument::WriteAutoPlay(target); });
+    if (!autoPlayWritten)
         failure = QStringLiteral("Die AutoPlay-Dateien konnten nicht in den Zielordner geschrieben werden.");
     if (failure.isEmpty()) {
         album.Album_Changed = changed;
@@ -331,7 +343,9 @@ bool AlbumExport::FinishReplacing()
 // wrote goes; an album that the copy was to replace comes back.
 void AlbumExport::TakeBackWrites()
 {
-    if (withViewer)
+    // Stopped by the user, any export leaves the target as it was.
+    const sys::FileOpsUi* ui = album.View().FileOps();
+    if (withViewer || (ui && ui->Stopped()))
         target.Written->RemoveAll();
     replaced.GiveUp();
 }

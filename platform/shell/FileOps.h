@@ -33,10 +33,35 @@ public:
     // The windows' events but the user's input run.
     bool Working() override;
 
+    // While it lives, the operations through ui are one piece of work under
+    // one progress window "Kopieren", shown at once: it counts the files and
+    // bytes of sources (walked meanwhile) and answers throughout, as the
+    // operations' file work runs on a worker. Its "Abbrechen" stops the
+    // operation in work and every one after it (ui.Stopped()).
+    class OneProgress {
+    public:
+        OneProgress(WindowFileOps& ui, const QStringList& sources);
+        ~OneProgress();
+        OneProgress(const OneProgress&) = delete;
+        OneProgress& operator=(const OneProgress&) = delete;
+
+    private:
+        WindowFileOps& ui_;
+    };
+    bool CountsWork() const override;
+    bool Counted(const QString& current, qint64 bytes) override;
+    void RunWork(const std::function<void()>& work) override;
+    bool Stopped() const override;
+
 private:
+    struct Run;
+    // Runs call on the window's thread; asked from a worker, it waits there.
+    void OnWindowThread(const std::function<void()>& call);
+
     QWidget* owner_;
     std::unique_ptr<QProgressDialog> progress_;
     QLabel* label_ = nullptr; // the progress window's
+    std::unique_ptr<Run> run_; // while a OneProgress lives
 };
 
 // sys::FileOperation with its progress and questions in windows over owner.

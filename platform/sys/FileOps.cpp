@@ -153,7 +153,7 @@ int RenameNoReplace(const QString& from, const QString& to)
     return ::rename(f.constData(), t.constData()) == 0 ? 0 : errno;
 }
 
-qint64 ItemSize(const QString& path, int* entries, const std::atomic<bool>* stop)
+qint64 ItemSize(const QString& path, int* entries, const std::atomic<bool>* stop, int* files)
 {
     if (stop && stop->load())
         return 0;
@@ -162,11 +162,14 @@ qint64 ItemSize(const QString& path, int* entries, const std::atomic<bool>* stop
         return 0;
     if (entries)
         ++*entries;
-    if (!S_ISDIR(st.st_mode))
+    if (!S_ISDIR(st.st_mode)) {
+        if (files)
+            ++*files;
         return S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    }
     qint64 total = 0;
     for (const QString& name : Children(path))
-        total += ItemSize(Join(path, name), entries, stop);
+        total += ItemSize(Join(path, name), entries, stop, files);
     return total;
 }
 
@@ -443,6 +446,33 @@ bool RemoveItem(const QString& path, Job& job)
     return job.Advance(path, (S_ISREG(st.st_mode) ? qint64(st.st_size) : 0) + 1);
 }
 
+SizeWalk::SizeWalk(const QStringList& items)
+{
+    const auto walk = [this, items] {
+        qint64 sum = 0;
+        int files = 0;
+        for (const QString& item : items) {
+            int entries = 0;
+            sum += ItemSize(item, &entries, &stop_, &files);
+            sum += entries;
+        }
+        files_ = files;
+        total_ = sum;
+    };
+    try {
+        thread_ = std::thread(walk);
+    } catch (const std::system_error&) {
+        walk(); // no thread to be had
+    }
+}
+
+SizeWalk::~SizeWalk()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -503,44 +533,6 @@ Verbs VerbsOf(int32_t operation, bool toTrash)
     }
 }
 
-// The size of the work (bytes and entries), walked on a thread of its own
-// while the work itself starts at once: negative until it is known.
-class SizeWalk {
-public:
-    explicit SizeWalk(const QStringList& items)
-    {
-        const auto walk = [this, items] {
-            qint64 sum = 0;
-            for (const QString& item : items) {
-                int entries = 0;
-                sum += ItemSize(item, &entries, &stop_);
-                sum += entries;
-            }
-            total_ = sum;
-        };
-        try {
-            thread_ = std::thread(walk);
-        } catch (const std::system_error&) {
-            walk(); // no thread to be had
-        }
-    }
-    ~SizeWalk()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-    SizeWalk(const SizeWalk&) = delete;
-    SizeWalk& operator=(const SizeWalk&) = delete;
-
-    qint64 Total() const { return total_.load(); }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<qint64> total_{-1};
-    std::thread thread_;
-};
-
 // The progress: shown only after a second of work, then at most every 50 ms;
 // until then the one who started the work gets its moments to let its
 // events run.
@@ -548,7 +540,7 @@ class Progress {
 public:
     Progress(const Verbs& verbs, const QStringList& items, FileOpsUi* ui) : verbs_(verbs), ui_(ui)
     {
-        if (ui_)
+        if (ui_ && !ui_->CountsWork())
             size_ = std::make_unique<SizeWalk>(items);
         clock_.start();
     }
@@ -563,6 +555,8 @@ public:
         done_ += bytes;
         if (!ui_)
             return true;
+        if (!size_)
+            return ui_->Counted(current, bytes);
         if (clock_.elapsed() < 1000) {
             if (!turned_.isValid() || turned_.elapsed() >= 20) {
                 turned_.start();
@@ -777,67 +771,81 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
         };
     }
 
-    for (auto& [source, target] : work) {
-        if (job.aborted)
-            break;
-        current = &source;
-        switch (operation) {
-        case FO_COPY:
-        case FO_MOVE: {
-            const QString from = Canonical(source);
-            QString to = Canonical(target);
-            if (from == to) {
-                if (operation == FO_MOVE)
-                    continue; // already there
-                target = CopyName(target);
-            } else if (IsRealFolder(source) && sys::IsInsideFolder(to, from, true)) {
-                job.Fail(source, EINVAL);
-                continue;
-            } else if ((flags & FOF_RENAMEONCOLLISION) && Exists(target)) {
-                target = ParentOf(target) + QLatin1Char('/') +
-                         FreeName(ParentOf(target), QFileInfo(target).fileName());
+    bool invalid = false;
+    const auto doWork = [&] {
+        for (auto& [source, target] : work) {
+            if (ui && ui->Stopped())
+                job.aborted = true;
+            if (job.aborted)
+                break;
+            current = &source;
+            switch (operation) {
+            case FO_COPY:
+            case FO_MOVE: {
+                const QString from = Canonical(source);
+                QString to = Canonical(target);
+                if (from == to) {
+                    if (operation == FO_MOVE)
+                        continue; // already there
+                    target = CopyName(target);
+                } else if (IsRealFolder(source) && sys::IsInsideFolder(to, from, true)) {
+                    job.Fail(source, EINVAL);
+                    continue;
+                } else if ((flags & FOF_RENAMEONCOLLISION) && Exists(target)) {
+                    target = ParentOf(target) + QLatin1Char('/') +
+                             FreeName(ParentOf(target), QFileInfo(target).fileName());
+                }
+                if (const int error = CreateFolders(ParentOf(target))) {
+                    job.Fail(ParentOf(target), error);
+                    continue;
+                }
+                if (operation == FO_COPY) {
+                    if (IsFolder(source))
+                        CopyItem(source, target, job);
+                    else
+                        // A link given as the source stands for its file.
+                        CopyItem(QFileInfo(source).isSymLink() ? QFileInfo(source).canonicalFilePath()
+                                                               : source,
+                                 target, job);
+                } else {
+                    MoveItem(source, target, job);
+                }
+                break;
             }
-            if (const int error = CreateFolders(ParentOf(target))) {
-                job.Fail(ParentOf(target), error);
-                continue;
-            }
-            if (operation == FO_COPY) {
-                if (IsFolder(source))
-                    CopyItem(source, target, job);
-                else
-                    // A link given as the source stands for its file.
-                    CopyItem(QFileInfo(source).isSymLink() ? QFileInfo(source).canonicalFilePath() : source,
-                             target, job);
-            } else {
+            case FO_RENAME:
+                if (Canonical(source) == Canonical(target))
+                    break;
+                if (Exists(target)) {
+                    fail(source, FILEOP_TARGET_EXISTS, EEXIST);
+                    note(source, EEXIST);
+                    break;
+                }
                 MoveItem(source, target, job);
-            }
-            break;
-        }
-        case FO_RENAME:
-            if (Canonical(source) == Canonical(target))
                 break;
-            if (Exists(target)) {
-                fail(source, FILEOP_TARGET_EXISTS, EEXIST);
-                note(source, EEXIST);
+            case FO_DELETE:
+                if (toTrash) {
+                    const TrashResult trashed = MoveToTrash(source);
+                    if (!trashed.ok)
+                        job.Fail(source, trashed.error ? trashed.error : EIO);
+                    else
+                        job.Advance(source, ItemSize(trashed.trashedPath) + 1);
+                } else {
+                    RemoveItem(source, job);
+                }
                 break;
+            default:
+                invalid = true;
+                return;
             }
-            MoveItem(source, target, job);
-            break;
-        case FO_DELETE:
-            if (toTrash) {
-                const TrashResult trashed = MoveToTrash(source);
-                if (!trashed.ok)
-                    job.Fail(source, trashed.error ? trashed.error : EIO);
-                else
-                    job.Advance(source, ItemSize(trashed.trashedPath) + 1);
-            } else {
-                RemoveItem(source, job);
-            }
-            break;
-        default:
-            result.code = EINVAL;
-            return result;
         }
+    };
+    if (ui)
+        ui->RunWork(doWork);
+    else
+        doWork();
+    if (invalid) {
+        result.code = EINVAL;
+        return result;
     }
 
     result.failed << job.failed;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace sys {
 
@@ -66,6 +67,21 @@ public:
     // moment, every few hundredths of a second, for the one who started it
     // to let its events run. False stops the operation.
     virtual bool Working() { return true; }
+
+    // A ui that shows one progress for a whole run of operations counts
+    // their work itself: it is told of every piece done (the item in work and
+    // its bytes; each file or folder also counts one), on the thread that
+    // does it, and false stops the operation. The operations then show no
+    // progress of their own.
+    virtual bool CountsWork() const { return false; }
+    virtual bool Counted(const QString& /*current*/, qint64 /*bytes*/) { return true; }
+    // Runs work, the file work of an operation, and returns when it is done:
+    // here at once, or on a worker while the windows keep painting and the
+    // progress answers. Work calls this ui meanwhile from its own thread.
+    virtual void RunWork(const std::function<void()>& work) { work(); }
+    // The user stopped the whole run ("Abbrechen" of its progress): every
+    // operation through this ui stops at once from then on.
+    virtual bool Stopped() const { return false; }
 };
 
 // One operation on a list of sources. Sources may end in a wildcard

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <thread>
 
 namespace sys::detail {
 
@@ -72,9 +73,30 @@ int RemoveFile(const QString& path);
 // For tests: asked before every RemoveFile; an error number other than 0 is
 // taken as the unlink's failure (a write-protected card's EROFS, for example).
 extern std::function<int(const QString& path)> RemoveFaultForTesting;
-// Bytes and entries below path (links not followed); what is walked once
-// stop holds counts no more.
-qint64 ItemSize(const QString& path, int* entries = nullptr, const std::atomic<bool>* stop = nullptr);
+// Bytes and entries below path (links not followed), and of them the
+// files (all but folders); what is walked once stop holds counts no more.
+qint64 ItemSize(const QString& path, int* entries = nullptr, const std::atomic<bool>* stop = nullptr,
+                int* files = nullptr);
+
+// The size of some work (bytes and entries, as the operations count their
+// progress, and the files among the entries), walked on a thread of its own
+// while the work itself starts at once: negative until it is known.
+class SizeWalk {
+public:
+    explicit SizeWalk(const QStringList& items);
+    ~SizeWalk();
+    SizeWalk(const SizeWalk&) = delete;
+    SizeWalk& operator=(const SizeWalk&) = delete;
+
+    qint64 Total() const { return total_.load(); }
+    int Files() const { return files_.load(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<qint64> total_{-1};
+    std::atomic<int> files_{-1};
+    std::thread thread_;
+};
 // True when the item exists (a dangling link counts).
 bool Exists(const QString& path);
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -581,13 +582,14 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
     const QString noRuntime =
         QStringLiteral("Die Laufzeitdateien des Viewers konnten nicht an den Zielort kopiert werden.");
     const Case cases[] = {
+        // "Abbrechen" stops the whole export: nothing more is asked.
         {"Ja to replacing, Abbrechen while the large photo is copied",
          true,
          false,
          true,
          true,
-         {forms::vbYes, forms::vbNo},
-         goOn},
+         {forms::vbYes},
+         QStringLiteral("Im Ordner")},
         {"Ja to replacing, the stick fills up",
          true,
          true,
@@ -632,6 +634,7 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
             // Another program saves a file into the folder while the first
             // photo is copied; the large one copies slowly, as onto a slow stick.
             bool saved = false;
+            std::atomic<bool> copyingLarge{false};
             sys::detail::CopiedBlockForTesting = [&](const QString& target) {
                 if (!saved) {
                     saved = true;
@@ -639,13 +642,15 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
                     if (other.open(QIODevice::WriteOnly))
                         other.write("Milch");
                 }
-                if (c.cancel && target.contains(QStringLiteral("gross")))
+                if (c.cancel && target.contains(QStringLiteral("gross"))) {
+                    copyingLarge = true;
                     QThread::msleep(400);
+                }
             };
             bool cancelled = false;
             QTimer user;
             QObject::connect(&user, &QTimer::timeout, [&] {
-                if (c.cancel && !cancelled)
+                if (c.cancel && !cancelled && copyingLarge)
                     cancelled = ClickCancelOfCopyProgress();
             });
             user.start(10);

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -120,12 +121,22 @@ bool EnterOwnMountNamespace()
            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
+// Before a fork: the painter's helper threads (Qt's global pool, which
+// parallel fills use) end, so that the child starts its own. A child whose
+// pool names threads that did not come along waits for them forever as it
+// paints a progress bar.
+void EndPoolThreads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 } // namespace
 
 bool InChildProcess(const std::function<bool()>& enter, const std::function<void()>& body)
 {
     constexpr int kRefused = 77;
     std::fflush(nullptr);
+    EndPoolThreads();
     const pid_t child = ::fork();
     if (child < 0)
         return false;
@@ -162,6 +173,7 @@ QByteArray FileBytes(const QString& path)
 bool KilledOnTheWay(const std::function<void()>& body)
 {
     std::fflush(nullptr);
+    EndPoolThreads();
     const pid_t child = ::fork();
     if (child < 0)
         return false;
