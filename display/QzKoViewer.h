@@ -180,11 +180,11 @@ public:
     // meanwhile, unless the host lets input end transitions:
     //
     // With InputEndsTransitions set, the window's events run while a
-    // transition's frame is waited out, and the user's input is held: a key
-    // pressed or a mouse button pressed ends the transition at once at its
-    // last frame (the new picture whole), and what was held reaches its
-    // windows, in order, once the transition is over. A window asked to close
-    // meanwhile closes then as well.
+    // transition's frame is waited out, and the user's input to the
+    // display's window is held: a key or a mouse button pressed there ends
+    // the transition at once at its last frame (the new picture whole), and
+    // what was held reaches it, in order, once the transition is over. Asked
+    // to close or resized meanwhile, the window closes or takes its size then.
     bool InputEndsTransitions = false;
     // A transition is running with its input held (InputEndsTransitions).
     bool TransitionHoldsInput() const { return transitionInput_ != nullptr; }

@@ -23,13 +23,17 @@
 
 using namespace gdi;
 
-// While it lives, the user's input to every window of the program, and
-// every window's closing and change of size, are held back; a key or a mouse button pressed
-// marks the transition as cut. Released, what was held goes to its
-// receivers in order, through the event loop.
+// While it lives, the user's input to the window of the display, and its
+// closing and change of size, are held back; a key or a mouse button
+// pressed there marks the transition as cut. Released, what was held goes
+// to its receivers in order, through the event loop. Other windows (a
+// question that comes up meanwhile) take their input as ever.
 class QzKoViewer::TransitionInput : public QObject {
 public:
-    TransitionInput() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit TransitionInput(QWidget* display) : window_(display ? display->window() : nullptr)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~TransitionInput() override
     {
         QCoreApplication::instance()->removeEventFilter(this);
@@ -42,6 +46,8 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        if (!window_ || !InWindow(receiver))
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
@@ -55,7 +61,7 @@ protected:
             break;
         case QEvent::Close:
         case QEvent::Resize:
-            if (IsWindow(receiver))
+            if (receiver == window_ || receiver == window_->windowHandle())
                 break;
             return false;
         default:
@@ -66,12 +72,13 @@ protected:
     }
 
 private:
-    static bool IsWindow(const QObject* receiver)
+    bool InWindow(const QObject* receiver) const
     {
-        if (receiver->isWindowType())
-            return true;
-        return receiver->isWidgetType() && static_cast<const QWidget*>(receiver)->isWindow();
+        if (receiver->isWidgetType())
+            return static_cast<const QWidget*>(receiver)->window() == window_;
+        return receiver->isWindowType() && receiver == window_->windowHandle();
     }
+    QPointer<QWidget> window_;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
     bool cut_ = false;
 };
@@ -162,7 +169,7 @@ void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
     // Nested in one already running (a host's handler), it holds nothing of its own.
     std::unique_ptr<TransitionInput> input;
     if (InputEndsTransitions && !transitionInput_) {
-        input = std::make_unique<TransitionInput>();
+        input = std::make_unique<TransitionInput>(UserControl.Widget());
         transitionInput_ = input.get();
     }
     try {
