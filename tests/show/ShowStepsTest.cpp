@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -753,6 +754,35 @@ TEST_F(ShowSteps, AKeyDuringATransitionEndsItOnItsLastFrameAndActs)
             QApplication::processEvents();
         }
     }
+}
+
+// A window that comes up while a transition runs (a question, say) takes
+// its keys at once, and the transition goes on to its end meanwhile.
+TEST_F(ShowSteps, AnotherWindowTakesItsKeysWhileATransitionRuns)
+{
+    AddPhoto(Qt::red, 0);
+    AddPhoto(Qt::green, 0, 18); // strips: 50 frames
+    frmPresentation& show = Start();
+    show.ShowPhoto(1, false, false, false, false);
+    ASSERT_TRUE(testsupport::RunUntil([&] { return show.ActivePhoto == 1; }, 5000));
+    QzKoViewer& v = show.Viewer;
+    QLineEdit question;
+    question.show();
+    int frames = 0;
+    QString typedBy10;
+    v.FrameShown = [&](int32_t) {
+        if (++frames == 3)
+            QCoreApplication::postEvent(&question,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        if (frames == 10)
+            typedBy10 = question.text();
+    };
+    testsupport::GiveKeyboardTo(show.Widget());
+    Key(Qt::Key_Right);
+    v.FrameShown = nullptr;
+    EXPECT_EQ(typedBy10, QStringLiteral("a")) << "the key waited for the transition";
+    EXPECT_GE(frames, 50) << "a key to another window ended the transition";
+    EXPECT_EQ(show.ActivePhoto, 2);
 }
 
 // Keys pressed quickly through a show of 12-megapixel photos, as the window
