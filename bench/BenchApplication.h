@@ -6,6 +6,9 @@
 #include "platform/sys/Background.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
 
 inline void EnsureBenchApplication()
 {
@@ -27,4 +30,24 @@ inline void LetBackgroundReadsArrive()
 {
     gdi::WaitForBackgroundPictures();
     QCoreApplication::processEvents();
+}
+
+// Runs the benchmarks that `filter` matches in a new process of this program,
+// with `alone` set in its environment, and gives what follows `prefix` on the
+// first line of its output that begins with it; empty when none did. For a
+// measure of memory that the benchmarks before it in this process would spoil.
+inline QByteArray LineOfAlone(const char* alone, const QString& filter, const QByteArray& prefix)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(alone), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=") + filter});
+    if (!process.waitForFinished(-1))
+        return {};
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return {};
 }

@@ -19,13 +19,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -135,20 +133,8 @@ void StepThroughTheShow(Memory& m)
 // process did not report its memory.
 bool StepThroughTheShowAlone(Memory& m)
 {
-    QProcess alone;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kAlone), QStringLiteral("1"));
-    alone.setProcessEnvironment(environment);
-    alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    alone.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--benchmark_filter=^BM_ShowLongAlbumMemory")});
-    if (!alone.waitForFinished(-1))
-        return false;
-    for (const QByteArray& line : alone.readAllStandardOutput().split('\n'))
-        if (line.startsWith(kMemoryLine))
-            return std::sscanf(line.constData() + std::strlen(kMemoryLine), "%lf %lf %lf", &m.afterSettled,
-                               &m.atEnd, &m.peak) == 3;
-    return false;
+    const QByteArray line = LineOfAlone(kAlone, QStringLiteral("^BM_ShowLongAlbumMemory"), kMemoryLine);
+    return std::sscanf(line.constData(), "%lf %lf %lf", &m.afterSettled, &m.atEnd, &m.peak) == 3;
 }
 
 void BM_ShowLongAlbumMemory(benchmark::State& state)

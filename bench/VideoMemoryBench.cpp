@@ -13,12 +13,10 @@
 #include "support/VideoShowMemory.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -48,14 +46,8 @@ bool ShowsHere(benchmark::State& state, Measured& m)
         state.SkipWithError("no clip");
         return false;
     }
-    const testsupport::VideoShowsMemory shows = testsupport::ResidentOverVideoShows(
-        clip, Shows,
-        [](AlbumDocument& album) -> frmPresentation& {
-            frmPresentation& show = benchshow::OpenShowOf(album);
-            show.Show();
-            return show;
-        },
-        benchshow::PressKey);
+    const testsupport::VideoShowsMemory shows =
+        testsupport::ResidentOverVideoShows(clip, Shows, testsupport::OpenShowOnScreen, benchshow::PressKey);
     if (!shows.fault.empty() || shows.afterKb.size() != size_t(Shows)) {
         state.SkipWithError(shows.fault.c_str());
         return false;
@@ -69,19 +61,8 @@ bool ShowsHere(benchmark::State& state, Measured& m)
 // The shows in a new process of the same program.
 bool ShowsAlone(Measured& m)
 {
-    QProcess alone;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kAlone), QStringLiteral("1"));
-    alone.setProcessEnvironment(environment);
-    alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    alone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_VideoShowsMemory")});
-    if (!alone.waitForFinished(-1))
-        return false;
-    for (const QByteArray& line : alone.readAllStandardOutput().split('\n'))
-        if (line.startsWith(kMemoryLine))
-            return std::sscanf(line.constData() + std::strlen(kMemoryLine), "%lf %lf", &m.afterFirst,
-                               &m.afterLast) == 2;
-    return false;
+    const QByteArray line = LineOfAlone(kAlone, QStringLiteral("^BM_VideoShowsMemory"), kMemoryLine);
+    return std::sscanf(line.constData(), "%lf %lf", &m.afterFirst, &m.afterLast) == 2;
 }
 
 void BM_VideoShowsMemory(benchmark::State& state)

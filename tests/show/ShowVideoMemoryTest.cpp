@@ -4,7 +4,6 @@
 // amount above what the program held before it.
 #include "display/VideoClips.h"
 #include "show/frmPresentation.h"
-#include "showedit/EditorHosts.h"
 #include "support/FocusInput.h"
 #include "support/VideoShowMemory.h"
 
@@ -18,11 +17,7 @@ TEST(ShowVideoMemory, SixShowsOfA1080pClipHoldLittleMoreThanTheFirst)
 {
     const QString clip = videotest::Clip({testclips::Codec::H264Mp4, 50, 25, 1920, 1080});
     const auto start = [](AlbumDocument& album) -> frmPresentation& {
-        frmPresentation::Host = &EditorShowHost(album);
-        frmPresentation& show = forms::Instance<frmPresentation>();
-        show.Move(0, 0, 1920, 1080);
-        show.Viewer.UserControl.Move(0, 0, 1920, 1080);
-        show.Show();
+        frmPresentation& show = testsupport::OpenShowOnScreen(album);
         testsupport::GiveKeyboardTo(show.Widget());
         return show;
     };

@@ -9,6 +9,7 @@
 #include "platform/media/Player.h"
 #include "platform/sys/Memory.h"
 #include "show/frmPresentation.h"
+#include "showedit/EditorHosts.h"
 #include "support/PeakGrowth.h"
 #include "support/RunUntil.h"
 
@@ -29,7 +30,19 @@ struct VideoShowsMemory {
 // How long one show may take to play its video and end, on a loaded machine.
 inline constexpr int VideoShowMs = 60000;
 
-// `start` opens the show of the album on its screen, `press` gives the show a key.
+// The show of an album as the editor opens it, on a 1920 x 1080 screen.
+inline frmPresentation& OpenShowOnScreen(AlbumDocument& album)
+{
+    frmPresentation::Host = &EditorShowHost(album);
+    frmPresentation& show = forms::Instance<frmPresentation>();
+    show.Move(0, 0, 1920, 1080);
+    show.Viewer.UserControl.Move(0, 0, 1920, 1080);
+    show.Show();
+    return show;
+}
+
+// `start` opens the show of the album (OpenShowOnScreen and what the caller's
+// keys need), `press` gives the show a key.
 inline VideoShowsMemory ResidentOverVideoShows(const QString& clip, int shows,
                                                const std::function<frmPresentation&(AlbumDocument&)>& start,
                                                const std::function<void(frmPresentation&, int)>& press)
