@@ -13,11 +13,11 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/PathInfo.h"
 
-#include <QElapsedTimer>
 #include <atomic>
 #include <mutex>
 #include <system_error>
@@ -31,9 +31,9 @@ const QString kTitle = QStringLiteral("Tesmo Korvi");
 const QString kBreak = QStringLiteral("\r\n");
 
 // The longest the window's thread takes files the walk met before it turns,
-// and the least time between two rounds of taking them.
-constexpr qint64 kTurnMs = 20;
-constexpr qint64 kRoundMs = 10;
+// and the least time between two rounds of taking them, in seconds.
+constexpr double kTurn = 0.02;
+constexpr double kRound = 0.01;
 
 // Of the names met more than once, so many are listed; the report adds how
 // many more there are.
@@ -243,23 +243,24 @@ void frmSearching::Search()
     // Once every file is found, the walk goes on only to tell the user of
     // further files of the names linked.
     const auto over = [this] { return Done() && !LookingForSameNames(); };
-    QElapsedTimer turn;
-    turn.start();
+    double turn = sys::GetClock();
     QString folder = searchFolder_;
     bool ended = false;
     while (!ended && !over()) {
         // What the walk met is taken in rounds, the window's events between.
-        const auto ready = [&] { return results.Ended() || (turn.elapsed() >= kRoundMs && results.Ready()); };
+        const auto ready = [&] {
+            return results.Ended() || (sys::GetClock() - turn >= kRound && results.Ready());
+        };
         if (!forms::WaitAnswering(ready, *this, [this] { return cancelled_; }))
             break;
         ended = results.Ended();
-        turn.start();
+        turn = sys::GetClock();
         for (const WalkResults::Entry& entry : results.Take()) {
             // Events run as each folder begins, and when a folder's files
             // take long.
-            if (entry.isDir || turn.elapsed() >= kTurnMs) {
+            if (entry.isDir || sys::GetClock() - turn >= kTurn) {
                 forms::DoEvents();
-                turn.start();
+                turn = sys::GetClock();
             }
             if (over())
                 break;
