@@ -7,6 +7,7 @@
 #include "gfx/modKorviIcons.h"
 #include "library/LibraryPage.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/PathInfo.h"
 #include "shell/modKorviHelp.h"
 
 frmRenameAlbum::frmRenameAlbum()
@@ -85,8 +86,13 @@ void frmRenameAlbum::Command1_Click()
         return;
     }
     const QString folder = Shelf ? Shelf->ShelfFolder() : QString();
-    if (frmNewAlbum::AlbumNameTooLong(modKorvi::CombinePath(folder, DlgBack_NewName + QStringLiteral(".kvb")),
-                                      Widget()))
+    const QString renamed = modKorvi::CombinePath(folder, DlgBack_NewName + QStringLiteral(".kvb"));
+    if (frmNewAlbum::AlbumNameTooLong(renamed, Widget()))
+        return;
+    // Nothing of another album is taken over; the album's own name in other
+    // letters is no other album.
+    if (!AlbumFile.isEmpty() && !sys::SamePath(renamed, AlbumFile) && !sys::SameFile(renamed, AlbumFile) &&
+        frmNewAlbum::AlbumNameTaken(renamed, Widget(), frmNewAlbum::OpenHere()))
         return;
     DlgBack_OKClicked = true;
     Unload();

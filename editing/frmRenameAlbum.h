@@ -29,6 +29,7 @@ public:
     ctlButton btnHelp;
 
     LibraryPage* Shelf = nullptr;   // the library page whose marked book shows the typed name
+    QString AlbumFile;              // the album renamed, set by the caller: its new name must be free
     bool DlgBack_OKClicked = false; // closed with OK after the checks passed
     QString DlgBack_NewName;        // the name, trimmed, kept current on every change
 

@@ -74,6 +74,7 @@ void LibraryPage::RenameAlbum(int32_t AlbumIndex)
     {
         frmRenameAlbum& dialog = forms::Instance<frmRenameAlbum>();
         dialog.Shelf = this;
+        dialog.AlbumFile = Regal_AlbumPaths[AlbumIndex - 1];
         dialog.lblAlbumName.SetCaption(Regal_AlbumNames[AlbumIndex - 1]);
         dialog.txtNewName.SetText(Regal_AlbumNames[AlbumIndex - 1]);
         dialog.ShowModal();

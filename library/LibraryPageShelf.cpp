@@ -8,6 +8,7 @@
 #include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "library/QzKoShelves.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/Folders.h"
@@ -24,6 +25,24 @@ int32_t PathDepth(const QString& path)
 QString OrderFile(const QString& folder)
 {
     return modKorvi::CombinePath(folder, QStringLiteral("AlbOrder.lst"));
+}
+
+// A run killed on the way keeps its records beside the album it was making,
+// on the shelf the album went to: a book moved from another shelf goes back
+// there whole before any shelf is listed, whichever is listed first.
+void BringBackLeftoversOfLibrary(const QString& library)
+{
+    QStringList shelves{library};
+    sys::Walk(library, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
+        if (!entry.isDir)
+            return sys::WalkOn::Next;
+        if (entry.isSymLink || !IsShelfName(entry.name))
+            return sys::WalkOn::SkipFolder;
+        shelves << entry.path;
+        return sys::WalkOn::Next;
+    });
+    for (const QString& shelf : shelves)
+        modKorvi::ReplacedAlbum::BringBackLeftovers(shelf);
 }
 
 } // namespace
@@ -190,6 +209,7 @@ void LibraryPage::InitFolderTree(const QString& SelectPath)
         QString folder = SelectPath;
         GoToFolder(folder, false, 1, false, false);
     } else {
+        BringBackLeftoversOfLibrary(modKorvi::CfgLibraryPath);
         treBretter.RefreshList(false, SelectPath);
     }
     InitFolderTreeBusy = false;

@@ -23,6 +23,11 @@
 #include <utility>
 #include <vector>
 
+bool IsShelfName(const QString& name)
+{
+    return !name.startsWith(QLatin1Char('.')) && !name.toLower().endsWith(QLatin1String("_photos"));
+}
+
 namespace {
 
 const QString RootCaption = QStringLiteral("Meine Alben");
@@ -56,12 +61,6 @@ gdi::AlphaImage ShelfPicture(bool faded)
         return c;
     });
     return picture ? gdi::AlphaImage::FromBitmap(picture->Handle(), Clear) : gdi::AlphaImage();
-}
-
-// A folder of this name can be a shelf: not hidden, not an album's photos folder.
-bool IsShelfName(const QString& name)
-{
-    return !name.startsWith(QLatin1Char('.')) && !name.toLower().endsWith(QLatin1String("_photos"));
 }
 
 bool IsShelfFolder(const sys::FolderEntry& entry)
@@ -561,6 +560,7 @@ void QzKoShelves::Rename(forms::Node* n)
         frmRenameRegal& dialog = forms::Instance<frmRenameRegal>();
         dialog.lblAlbumName.SetCaption(n->Text());
         dialog.txtNewName.SetText(n->Text());
+        dialog.ShelfFolder = n->Key();
         dialog.ShowModal();
         if (!dialog.DlgBack_OKClicked)
             return;
@@ -573,11 +573,6 @@ void QzKoShelves::Rename(forms::Node* n)
     if (name.contains(QLatin1Char('/'))) {
         forms::MsgBox(QStringLiteral("Der Name eines Regals darf das Zeichen \"/\" nicht enthalten."),
                       forms::vbExclamation, Title, OwnerWindow());
-        return;
-    }
-    if (name.trimmed().toLower().endsWith(QLatin1String("_photos"))) {
-        forms::MsgBox(QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden."), forms::vbExclamation,
-                      Title, OwnerWindow());
         return;
     }
     const QString oldPath = n->Key();

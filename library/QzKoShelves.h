@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <functional>
 
+// A folder of this name can be a shelf: not hidden, not an album's photos folder.
+bool IsShelfName(const QString& name);
+
 class QzKoShelves : public forms::TreeView {
 public:
     explicit QzKoShelves(forms::Container* container = nullptr);

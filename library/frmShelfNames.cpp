@@ -2,6 +2,7 @@
 
 #include "core/modAlsoInViewer.h"
 #include "core/modKorviGlobals.h"
+#include "core/modKorviPaths.h"
 #include "gfx/modKorviIcons.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/sys/PathInfo.h"
@@ -22,7 +23,7 @@ void SelectAll(forms::TextBox& box)
 
 // The name after cleaning, or an empty string after telling the user why it
 // cannot be a shelf's name.
-QString CheckedName(forms::TextBox& box, const QString& title, bool refusePhotosEnding)
+QString CheckedName(forms::TextBox& box, const QString& title)
 {
     const QString cleaned = modAlsoInViewer::MakeValidFileName(box.Text());
     if (cleaned != box.Text())
@@ -34,7 +35,7 @@ QString CheckedName(forms::TextBox& box, const QString& title, bool refusePhotos
         problem = QStringLiteral("Der Name eines Regals darf nicht leer sein.");
     else if (name.startsWith(QLatin1Char('.')))
         problem = QStringLiteral("Der Name eines Regals darf nicht mit einem Punkt beginnen.");
-    else if (refusePhotosEnding && name.toLower().endsWith(QLatin1String("_photos")))
+    else if (name.toLower().endsWith(QLatin1String("_photos")))
         problem = QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden.");
     else if (sys::NameBytes(name) > limit)
         problem = QStringLiteral("Der Name ist zu lang. Der Name eines Regals darf höchstens %1 Zeichen lang "
@@ -97,10 +98,22 @@ void frmRenameRegal::Command1_Click()
         Unload();
         return;
     }
-    const QString name = CheckedName(txtNewName, QStringLiteral("Tesmo Korvi"), false);
+    const QString name = CheckedName(txtNewName, QStringLiteral("Tesmo Korvi"));
     DlgBack_NewName = txtNewName.Text().trimmed();
     if (name.isEmpty())
         return;
+    // The folder takes no name that is taken beside it, unless it is its own
+    // name in other letters.
+    const QString parent = modKorvi::GetFolderPart(ShelfFolder);
+    const QString renamed = modKorvi::CombinePath(parent, name);
+    if (!ShelfFolder.isEmpty() && !sys::SamePath(renamed, ShelfFolder) && sys::NameTaken(renamed) &&
+        !sys::SameFile(renamed, ShelfFolder)) {
+        forms::MsgBox(QStringLiteral("Neben diesem Regal gibt es bereits ein Regal oder eine Datei mit dem "
+                                     "Namen \"%1\". Bitte geben Sie einen anderen Namen ein.")
+                          .arg(name),
+                      forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"));
+        return;
+    }
     DlgBack_OKClicked = true;
     Unload();
 }
@@ -136,7 +149,7 @@ void frmNewShelves::Form_Load()
 
 void frmNewShelves::Command1_Click()
 {
-    const QString name = CheckedName(Text1, QStringLiteral("Tesmo Korvi 3"), true);
+    const QString name = CheckedName(Text1, QStringLiteral("Tesmo Korvi 3"));
     if (name.isEmpty())
         return;
     DlgBack_Name = name;

@@ -1,7 +1,8 @@
 #pragma once
 // The two small dialogs that ask for the name of a shelf: a new shelf
 // (frmNewShelves) and the new name of a shelf (frmRenameRegal). Each checks
-// the name, closes, and leaves its result in its DlgBack_ fields.
+// the name, says while it stays open why one is refused, closes, and leaves
+// its result in its DlgBack_ fields.
 
 #include "controls/ctlButton.h"
 #include "platform/forms/Controls.h"
@@ -20,6 +21,8 @@ public:
     forms::TextBox txtNewName;
     ctlButton Command1; // OK
     ctlButton Command2; // Abbrechen
+
+    QString ShelfFolder; // the folder of the shelf renamed, set by the caller: its new name must be free
 
     bool DlgBack_OKClicked = false;
     QString DlgBack_NewName; // the text, trimmed, kept current on every change

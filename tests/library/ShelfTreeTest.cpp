@@ -2,6 +2,7 @@
 // through its own mouse events, the name dialogs, dropping files and folders
 // onto a shelf, the shelf management window, and moving the library.
 #include "core/modKorviGlobals.h"
+#include "editing/frmRenameAlbum.h"
 #include "library/LibraryPage.h"
 #include "library/QzKoShelves.h"
 #include "library/frmEditShelves.h"
@@ -332,7 +333,7 @@ TEST_F(ShelfTree, NameDialogsRefuseWhatCannotBeAShelf)
         {false, umlauts + QStringLiteral("y"), false, "", "zu lang"},
         {true, ":", false, "", "nicht leer"},
         {true, ".x", false, "", "Punkt"},
-        {true, "Bilder_PHOTOS", true, "Bilder_PHOTOS", ""}, // the tree refuses it later
+        {true, "Bilder_PHOTOS", false, "", "_Photos"},
         {true, "a*b", true, "a_b", ""},
         {true, umlauts, true, umlauts, ""},
         {true, longest + QStringLiteral("x"), false, "", "zu lang"},
@@ -418,6 +419,71 @@ TEST_F(ShelfTree, RenamingKeepsEveryKeyThePathOfItsFolder)
     EXPECT_EQ(t.Item(P("B2"))->Text(), QStringLiteral("B2"));
     EXPECT_EQ(Keys(t).filter(QStringLiteral("B")),
               (QStringList{"  ~/B2", "    ~/B2/C", "      new|~/B2/C", "    new|~/B2"}));
+}
+
+// A rename refused for the name typed says why while its dialog stays open
+// with that name in it, and the name typed next in the same dialog goes
+// through: a shelf's name ending in "_Photos" or taken beside it, an album's
+// name taken on its shelf by another album or by what is left of one.
+TEST_F(ShelfTree, ARefusedRenameSaysWhyInsideItsDialog)
+{
+    testsupport::OwnEditor editor;
+    struct Case {
+        bool album; // the album "Rom" on the shelf "Reisen", else that shelf
+        const char* typed;
+        const char* message; // part of the refusal
+        const char* renamed; // what is there under the name typed next
+    };
+    const QList<Case> cases{
+        {false, "Fotos_Photos", "'_Photos'", "Ferien/Rom.kvb"},
+        {false, "Sommer", "\"Sommer\"", "Ferien/Rom.kvb"},
+        {true, "Sommer", "bereits ein Album", "Reisen/Ferien_Photos/p.jpg"},
+        {true, "Herbst", "bereits ein Photoordner", "Reisen/Ferien_Photos/p.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.album ? "album " : "shelf ") << c.typed);
+        QDir(lib_).removeRecursively();
+        MakeAlbum("Reisen/Rom", "rom");
+        MakeAlbum("Reisen/Sommer", "sommer");
+        Folders({"Sommer", "Reisen/Herbst_Photos"});
+        dialogs_.prompts.clear();
+        bool toldWhileOpen = false;
+        const auto user = [&](auto& d) {
+            d.Show();
+            testsupport::RetypeText(d.txtNewName, QString::fromUtf8(c.typed));
+            testsupport::ClickButton(d.Command1);
+            toldWhileOpen = d.Loaded() && d.Visible() && dialogs_.prompts.size() == 1 &&
+                            d.txtNewName.Text() == QString::fromUtf8(c.typed);
+            if (!d.Loaded())
+                return;
+            testsupport::RetypeText(d.txtNewName, QStringLiteral("Ferien"));
+            testsupport::ClickButton(d.Command1);
+            EXPECT_FALSE(d.Loaded());
+        };
+        if (c.album) {
+            frmRenameAlbum::ScriptedUser = user;
+            QString shelf = P("Reisen");
+            editor.Library().GoToFolder(shelf, false, 1, false, false);
+            editor.Library().RenameAlbum(
+                int32_t(editor.Library().AlbumNames().indexOf(QStringLiteral("Rom"))) + 1);
+            frmRenameAlbum::ScriptedUser = nullptr;
+        } else {
+            frmRenameRegal::ScriptedUser = user;
+            QzKoShelves& t = Tree(true);
+            t.SetRenMode(true);
+            Click(t, P("Reisen"));
+        }
+        EXPECT_TRUE(toldWhileOpen);
+        ASSERT_EQ(dialogs_.prompts.size(), 1) << dialogs_.prompts.join(u'|').toStdString();
+        EXPECT_TRUE(dialogs_.prompts[0].contains(QString::fromUtf8(c.message)))
+            << dialogs_.prompts[0].toStdString();
+        EXPECT_TRUE(QFile::exists(P(c.renamed)));
+        // Nothing else changed, the other album and what is left of one on the shelf.
+        const QString shelf = P(c.album ? "Reisen" : "Ferien");
+        EXPECT_TRUE(QFile::exists(shelf + QStringLiteral("/Sommer_Photos/p.jpg")));
+        EXPECT_TRUE(QDir(shelf + QStringLiteral("/Herbst_Photos")).exists());
+        EXPECT_TRUE(QDir(P("Sommer")).exists());
+    }
 }
 
 // A shelf whose name holds a backslash, as Linux allows, keeps its name when
@@ -937,11 +1003,12 @@ TEST_F(ShelfTree, ABookIsNotDroppedOntoANameHeldOrAnsweredWithReturn)
 
 // A book dragged onto another shelf to be moved ("verschieben"), the editor
 // killed half way: its album file is there, its photos folder and side files
-// still on the shelf it came from. The next listing of the shelf it was
-// dropped onto puts the album back whole where it came from, and once both
-// shelves are listed nothing of the killed run is left (no record, no lock
-// file). Over an album of its name ("Ja" to replacing) that album stands
-// there again too.
+// still on the shelf it came from. The album is back whole where it came
+// from whichever shelf the user sees first: the one it was dropped onto,
+// listed, or the one it came from, shown as the library page first fills
+// its tree (the editor started again). Once both shelves are listed nothing
+// of the killed run is left (no record, no lock file). Over an album of its
+// name ("Ja" to replacing) that album stands there again too.
 TEST_F(ShelfTree, ABookMoveKilledHalfWayIsWholeAtTheNextListing)
 {
     testsupport::OwnEditor editor;
@@ -950,18 +1017,29 @@ TEST_F(ShelfTree, ABookMoveKilledHalfWayIsWholeAtTheNextListing)
         editor.Library().GoToFolder(folder, false, 1, false, false);
         return editor.Library().AlbumNames();
     };
+    const auto start = [&](const char* shelf) {
+        editor.Library().InitFolderTree(P(shelf));
+        EXPECT_EQ(editor.Library().ShelfFolder(), P(shelf));
+        return editor.Library().AlbumNames();
+    };
     // The shelves' files as the test compares them: not the order files the listings write.
     const auto contents = [&](const char* shelf) {
         QStringList files = Contents(P(shelf));
         files.removeIf([](const QString& file) { return file.startsWith(QLatin1String("AlbOrder.lst=")); });
         return files + QDir(P(shelf)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     };
-    for (const bool albumThere : {false, true}) {
-        SCOPED_TRACE(albumThere ? "over an album of its name" : "onto a free name");
+    struct Case {
+        bool sourceFirst; // "Quelle" shown at the start, else "Ziel" listed first
+        bool albumThere;
+    };
+    for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.sourceFirst ? "source shelf first" : "target shelf first")
+                     << (c.albumThere ? ", over an album of its name" : ", onto a free name"));
         QDir(lib_).removeRecursively();
         MakeAlbum("Quelle/Rom", "neu");
         QDir().mkpath(P("Ziel"));
-        if (albumThere)
+        if (c.albumThere)
             MakeAlbum("Ziel/Rom", "alt");
         const QStringList source = contents("Quelle"), target = contents("Ziel");
         QzKoShelves& t = Tree(false);
@@ -977,10 +1055,17 @@ TEST_F(ShelfTree, ABookMoveKilledHalfWayIsWholeAtTheNextListing)
         ASSERT_TRUE(QFile::exists(P("Ziel/Rom.kvb"))) << "killed after the album file went";
         ASSERT_TRUE(QFileInfo::exists(P("Quelle/Rom_Photos")));
 
-        EXPECT_EQ(list("Ziel").contains(QStringLiteral("Rom")), albumThere);
-        EXPECT_EQ(contents("Ziel"), target);
-        EXPECT_TRUE(list("Quelle").contains(QStringLiteral("Rom")));
-        EXPECT_EQ(contents("Quelle"), source);
+        if (c.sourceFirst) {
+            EXPECT_TRUE(start("Quelle").contains(QStringLiteral("Rom")));
+            EXPECT_EQ(contents("Quelle"), source);
+            EXPECT_EQ(list("Ziel").contains(QStringLiteral("Rom")), c.albumThere);
+            EXPECT_EQ(contents("Ziel"), target);
+        } else {
+            EXPECT_EQ(list("Ziel").contains(QStringLiteral("Rom")), c.albumThere);
+            EXPECT_EQ(contents("Ziel"), target);
+            EXPECT_TRUE(list("Quelle").contains(QStringLiteral("Rom")));
+            EXPECT_EQ(contents("Quelle"), source);
+        }
         EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
                       .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList());
