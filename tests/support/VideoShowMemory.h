@@ -1,7 +1,9 @@
 #pragma once
-// The memory the program holds over shows of one video, each played to its
-// end and then ended with Esc, one after the other: what it holds before the
-// first show, and once each show has ended and its video has been let go.
+// The memory the program holds over shows of one video, one after the
+// other, each ended with Esc once its video played to its end (or, with a
+// photo before the video, once the show on that photo has prepared the video
+// ahead): what it holds before the first show, and once each show has ended
+// and its video has been let go.
 
 #include "core/AlbumDocument.h"
 #include "core/CPhoto.h"
@@ -45,10 +47,18 @@ inline frmPresentation& OpenShowOnScreen(AlbumDocument& album)
 // keys need), `press` gives the show a key.
 inline VideoShowsMemory ResidentOverVideoShows(const QString& clip, int shows,
                                                const std::function<frmPresentation&(AlbumDocument&)>& start,
-                                               const std::function<void(frmPresentation&, int)>& press)
+                                               const std::function<void(frmPresentation&, int)>& press,
+                                               const QString& photoBefore = {})
 {
     VideoShowsMemory m;
     AlbumDocument album;
+    if (!photoBefore.isEmpty()) {
+        auto photo = std::make_shared<CPhoto>();
+        photo->SetFileName(photoBefore);
+        photo->AutoShowNext = 0;
+        photo->Animation = 0;
+        album.AppendPhoto(photo);
+    }
     auto video = std::make_shared<CPhoto>();
     video->SetFileName(clip);
     video->ItemType = 1;
@@ -62,18 +72,24 @@ inline VideoShowsMemory ResidentOverVideoShows(const QString& clip, int shows,
     for (int i = 1; i <= shows; ++i) {
         frmPresentation& show = start(album);
         show.ShowPhoto(1, false, false, false, false);
+        QzVidPlayer& player = show.Viewer.VidPlayer;
         bool seenPlaying = false;
-        const bool played = RunUntil(
+        const bool ready = RunUntil(
             [&] {
                 if (!forms::IsLoaded<frmPresentation>())
                     return true;
-                const bool playing = show.Viewer.IsVideo && show.Viewer.VidPlayer.AmPlaying();
+                if (!photoBefore.isEmpty())
+                    return show.ActivePhoto == 1 && !show.Viewer.LoadPending() && player.Loaded() &&
+                           !player.Opening() && !player.Preparing();
+                const bool playing = show.Viewer.IsVideo && player.AmPlaying();
                 seenPlaying = seenPlaying || playing;
-                return seenPlaying && !playing && !show.Viewer.VidPlayer.TakingEndStill();
+                return seenPlaying && !playing && !player.TakingEndStill();
             },
             VideoShowMs);
-        if (!played || !seenPlaying || !forms::IsLoaded<frmPresentation>()) {
-            m.fault = "show " + std::to_string(i) + " did not play its video to the end";
+        if (!ready || (photoBefore.isEmpty() && !seenPlaying) || !forms::IsLoaded<frmPresentation>()) {
+            m.fault = "show " + std::to_string(i) +
+                      (photoBefore.isEmpty() ? " did not play its video to the end"
+                                             : " did not prepare its video ahead on the photo before it");
             break;
         }
         const forms::FormRef shown(&show);
