@@ -125,12 +125,10 @@ TEST(VideoWithoutFrames, IsAVideoThatCannotBeLoaded)
     ASSERT_FALSE(noise.isEmpty());
     for (const bool ahead : {false, true}) {
         SCOPED_TRACE(ahead ? "opened ahead" : "loaded as it is stepped onto");
+        // Without a transition, the whole video from its start at its size.
         displaytest::Host host(400, 300);
         QzKoViewer& v = host.viewer;
-        v.MyEffect = 0;
         v.VidZoom = 100;
-        v.VidCutStart = 0;
-        v.VidCutEnd = 0;
         int finished = 0;
         v.VideoFinished = [&] { ++finished; };
         if (ahead) {
