@@ -1,5 +1,5 @@
 #include "platform/media/Player.h"
-#include "platform/media/PlayerImpl.h"
+#include "platform/media/PlayerInternal.h"
 
 #include <QAudio>
 #include <QCoreApplication>

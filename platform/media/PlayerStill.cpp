@@ -1,4 +1,4 @@
-#include "platform/media/PlayerImpl.h"
+#include "platform/media/PlayerInternal.h"
 
 #include <QMetaObject>
 
