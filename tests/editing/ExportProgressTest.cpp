@@ -72,8 +72,8 @@ protected:
 
     // The dialog on the page (1 "In Ordner", 2 "Als Viewer") with the stick
     // chosen, the album's name kept and, for a viewer album, no new folder;
-    // "OK" clicked.
-    void ExportThroughTheDialog(int page)
+    // on the folder page without the whole content when asIs; "OK" clicked.
+    void ExportThroughTheDialog(int page, bool asIs = false)
     {
         frmSaveAs& dialog = forms::Instance<frmSaveAs>();
         dialog.DlgBack_ToPath = shelf_;
@@ -86,6 +86,10 @@ protected:
         if (page == 2) {
             testsupport::Click(dialog.chkNewFolder);
             ASSERT_EQ(dialog.chkNewFolder.Value(), forms::vbUnchecked);
+        }
+        if (asIs) {
+            testsupport::Click(dialog.chkCopyContent);
+            ASSERT_EQ(dialog.chkCopyContent.Value(), forms::vbUnchecked);
         }
         ClickButton(dialog.Command1);
         forms::Unload<frmSaveAs>();
@@ -138,8 +142,10 @@ TEST_F(ExportProgress, AbbrechenFromTheFirstPhotoLeavesTheStickAsItWas)
     struct Case {
         const char* what;
         int page;
+        bool asIs; // the album's files as they are, its photos folder whole
     };
-    for (const Case c : {Case{"Als Viewer", 2}, Case{"In Ordner", 1}}) {
+    for (const Case c : {Case{"Als Viewer", 2, false}, Case{"In Ordner", 1, false},
+                         Case{"In Ordner, the files as they are", 1, true}}) {
         SCOPED_TRACE(c.what);
         QDir(stick_).removeRecursively();
         Write(stick_ + QStringLiteral("/Reise.kvb"), "altes Album");
@@ -174,7 +180,7 @@ TEST_F(ExportProgress, AbbrechenFromTheFirstPhotoLeavesTheStickAsItWas)
         dialogs.Answer(forms::vbYes); // replace the album there
         forms::ScopedDialogHandler scope(dialogs);
         clock_.start();
-        ExportThroughTheDialog(c.page);
+        ExportThroughTheDialog(c.page, c.asIs);
         user.stop();
 
         ASSERT_GE(shownAt, 0) << "no progress window came up";
