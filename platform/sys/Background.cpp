@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <system_error>
@@ -69,10 +70,19 @@ private:
     std::atomic<int32_t> started_{0};
 };
 
+Workers* kept = nullptr; // its threads outlive the program's statics
+
 Workers& KeptWorkers()
 {
-    static Workers* workers = new Workers; // its threads outlive the program's statics
-    return *workers;
+    static const bool made = [] {
+        kept = new Workers;
+        // A child forked from the program has none of the workers' threads,
+        // and may have forked while one held the lock: it keeps workers of its own.
+        pthread_atfork(nullptr, nullptr, [] { kept = new Workers; });
+        return true;
+    }();
+    (void)made;
+    return *kept;
 }
 
 } // namespace
