@@ -134,9 +134,14 @@ class frmInstalling : public SetupPage {
 public:
     frmInstalling();
     forms::Label lblTitle, lblText;
+    forms::Label lblProgress; // which file of how many
+    forms::Shape shpBar;      // the bar's frame
+    forms::Shape shpDone;     // the part of the bar that is done
     forms::Timer tmrStart;
     void Form_Load() override;
     void tmrStart_Timer();
+    // done of total files installed, name the one on its way ("" once all are).
+    void ShowProgress(int done, int total, const QString& name);
 };
 
 class frmLinks : public SetupPage {

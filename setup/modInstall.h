@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class CPackage;
 
@@ -49,6 +50,13 @@ bool UninstallFile(CFile& file, bool keepFile);
 // Has the file renamed (or, for an empty newPath, deleted) at the next start
 // of the setup or the editor.
 void RenameAtRestart(const QString& existingPath, const QString& newPath);
+// Runs one file's work (its copy, its flushes, its records) on a worker while
+// the page on screen keeps painting (here when none is); what the work asks
+// of the user it asks through OnWindowThread.
+void RunFileStepAside(const std::function<void()>& work);
+// Runs call on the window's thread and waits for it: at once there, else
+// handed over from the work running aside.
+void OnWindowThread(const std::function<void()>& call);
 // The retry question: 0 = the setup was cancelled, 1 = retry, 2 = ignore.
 int32_t AskRetryIgnoreCancel(const QString& message);
 // Registers a MIME type description with the desktop: 0, or an error code.
@@ -71,6 +79,11 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
 // the files this run added go again, with the folders they left empty. A new
 // installation is removed completely.
 void RollBackInstallation(CPackage& package, bool installedBefore, bool registrationPending);
+// After the last package: the helper's copy in the Windows folder is to
+// remove the setup once it has ended (modSetup::DeleteSetup), also at the
+// next login when the run ends before. False when the copy could not be made:
+// the setup then stays.
+bool RemoveSetupAfterLastPackage();
 void DeletePackageRegKeys(const CPackage& package);
 void RegisterAppPath(const CPackage& package);
 void UnregisterAppPath(const CPackage& package);
@@ -81,6 +94,10 @@ void RemoveEmptyFolders(const QString& folder, bool quiet);
 // Key paths of the package's registration.
 QString PackageRegistryKey(const CPackage& package);
 QString UninstallRegistryKey(const CPackage& package);
+QString UninstallRegistryKey(const QString& packageKey);
+// Deletes a key with its subkeys and the keys above it that it leaves empty:
+// the store on Linux holds only what the family wrote.
+void DeleteKeyAndEmptyParents(const QString& key, registry::HKEY root);
 QString AppPathRegistryKey(const CPackage& package);
 inline const QString RunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 inline const QString SetupKey = QStringLiteral("Software\\Tesmo\\Setup");
@@ -88,6 +105,9 @@ inline const QString PackagesKey = SetupKey + QStringLiteral("\\Packages");
 // The value of SetupKey that names the Program Files folder when the setup
 // made it; the removal of the setup takes it away again when it is empty.
 inline const QString MadeProgramFilesValue = QStringLiteral("MadeProgramFiles");
+// The value of SetupKey that names the autostart folder when the setup made
+// it for a start entry; it goes again once it is empty.
+inline const QString MadeAutostartValue = QStringLiteral("MadeAutostart");
 
 // ------------------------------------------------------------ links
 

@@ -3,6 +3,7 @@
 
 #include "core/modKorviPaths.h"
 #include "core/modSpclFolder.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/DesktopFiles.h"
 #include "platform/shell/Drives.h"
@@ -16,7 +17,9 @@
 #include "setup/modTools.h"
 #include "setup/modVersion.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 
 using namespace shell;
 
@@ -51,6 +54,24 @@ constexpr int32_t CannotRegister = int32_t(0x80029C4Au);
 
 } // namespace
 
+void OnWindowThread(const std::function<void()>& call)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        call();
+    else
+        QMetaObject::invokeMethod(application, call, Qt::BlockingQueuedConnection);
+}
+
+void RunFileStepAside(const std::function<void()>& work)
+{
+    // Without a page on screen nothing waits to be painted.
+    if (modSetup::CurPage)
+        forms::RunAside(work);
+    else
+        work();
+}
+
 int32_t AskRetryIgnoreCancel(const QString& message)
 {
     const QString text = message + CrLf + CrLf +
@@ -58,18 +79,26 @@ int32_t AskRetryIgnoreCancel(const QString& message)
                          QStringLiteral("- Klicken Sie auf Wiederholen, um es erneut zu versuchen.") + CrLf +
                          QStringLiteral("- Klicken Sie auf Ignorieren, um fortzufahren, ohne die Datei zu "
                                         "installieren.");
-    for (;;) {
-        const int32_t answer = forms::MsgBox(text, forms::vbAbortRetryIgnore | forms::vbExclamation |
-                                                       forms::vbDefaultButton2,
-                                             modSetup::MessageTitle());
-        if (answer == forms::vbRetry)
-            return 1;
-        if (answer == forms::vbIgnore)
-            return 2;
-        modSetup::CancelSetup();
-        if (modSetup::Cancelled)
-            return 0;
-    }
+    int32_t choice = 0;
+    OnWindowThread([&] {
+        for (;;) {
+            const int32_t answer = forms::MsgBox(
+                text, forms::vbAbortRetryIgnore | forms::vbExclamation | forms::vbDefaultButton2,
+                modSetup::MessageTitle());
+            if (answer == forms::vbRetry) {
+                choice = 1;
+                return;
+            }
+            if (answer == forms::vbIgnore) {
+                choice = 2;
+                return;
+            }
+            modSetup::CancelSetup();
+            if (modSetup::Cancelled)
+                return;
+        }
+    });
+    return choice;
 }
 
 int32_t RegisterTypeLibrary(const QString& path)
@@ -266,24 +295,28 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
         } else if (result & (VIF_DIFFLANG | VIF_DIFFCODEPG | VIF_DIFFTYPE)) {
             if (!forced) {
                 cleanUp();
-                for (;;) {
-                    const int32_t choice =
-                        modSetup::AskVersionConflict
-                            ? modSetup::AskVersionConflict(destinationName, finalPath, sourcePath, int32_t(result))
-                            : 0;
-                    if (choice == 1) {
-                        success = true;
-                        kept = true;
-                    } else if (choice == 2) {
-                        forced = true;
-                        again = true;
-                    } else {
+                int32_t choice = 0;
+                OnWindowThread([&] {
+                    for (;;) {
+                        choice = modSetup::AskVersionConflict
+                                     ? modSetup::AskVersionConflict(destinationName, finalPath, sourcePath,
+                                                                    int32_t(result))
+                                     : 0;
+                        if (choice == 1 || choice == 2)
+                            return;
                         modSetup::CancelSetup();
                         if (modSetup::Cancelled)
                             return;
-                        continue;
                     }
-                    break;
+                });
+                if (choice == 1) {
+                    success = true;
+                    kept = true;
+                } else if (choice == 2) {
+                    forced = true;
+                    again = true;
+                } else {
+                    return;
                 }
             }
         } else if (result == 0) {

@@ -7,6 +7,7 @@
 #include "platform/shell/Launch.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/KnownFolders.h"
+#include "platform/sys/PathInfo.h"
 #include "platform/sys/SingleFiles.h"
 #include "platform/sys/TextFile.h"
 #include "setup/CPackage.h"
@@ -492,13 +493,25 @@ void HandOverWinStart(const CPackage& package, const CPackage& heir)
 
 void SetWinStart(const CPackage& package, bool start)
 {
+    const QString folder = modKorvi::GetFolderPart(StartEntryPath(package, false));
+    const bool folderThere = sys::IsFolder(folder);
     const QString entry = StartEntryPath(package, start);
     if (!start) {
         modRegTools::DeleteValue(RunKey, package.Name, HKEY_CURRENT_USER);
         modRegTools::DeleteEmptyKeys(RunKey, HKEY_CURRENT_USER);
         sys::DeleteOneFile(entry);
+        // The folder made for the entry goes once nothing else is in it.
+        if (modKorvi::ComparablePath(modRegTools::GetString(SetupKey, MadeAutostartValue, QString(),
+                                                            registry::HKEY_LOCAL_MACHINE)) ==
+                modKorvi::ComparablePath(folder) &&
+            sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::Removed) {
+            modRegTools::DeleteValue(SetupKey, MadeAutostartValue, registry::HKEY_LOCAL_MACHINE);
+            modRegTools::DeleteEmptyKeys(SetupKey, registry::HKEY_LOCAL_MACHINE);
+        }
         return;
     }
+    if (!folderThere && sys::IsFolder(folder))
+        modRegTools::SaveString(SetupKey, MadeAutostartValue, folder, registry::HKEY_LOCAL_MACHINE);
     const QString program = ProgramPath(package);
     modRegTools::SaveString(RunKey, package.Name, u'"' + program + u'"', HKEY_CURRENT_USER);
     sys::WriteTextLines(entry,

@@ -15,6 +15,8 @@
 #include "setup/modSetup.h"
 #include "setup/modTools.h"
 
+#include <vector>
+
 using namespace registry;
 
 namespace modInstall {
@@ -36,15 +38,6 @@ QString InstalledPath(const CFile& file)
 {
     return modKorvi::CombinePath(file.InstalledIn,
                                  file.DestinationName.isEmpty() ? file.Name : file.DestinationName);
-}
-
-// The store on Linux holds only what the family wrote: keys left empty by a
-// removal go with it.
-void DeleteKeyAndEmptyParents(const QString& key, HKEY root)
-{
-    modRegTools::DeleteKeyTree(key, root);
-    QString last;
-    modRegTools::DeleteEmptyKeys(modRegTools::SplitKeyPath(key, last), root);
 }
 
 // Repairs one installed file: the installed copy waits under a side name
@@ -83,14 +76,26 @@ void RepairFile(CPackage& package, CFile& file, CStringLongStringStack* pending)
 
 } // namespace
 
+void DeleteKeyAndEmptyParents(const QString& key, HKEY root)
+{
+    modRegTools::DeleteKeyTree(key, root);
+    QString last;
+    modRegTools::DeleteEmptyKeys(modRegTools::SplitKeyPath(key, last), root);
+}
+
 QString PackageRegistryKey(const CPackage& package)
 {
     return PackagesKey + u'\\' + package.PackageKey();
 }
 
+QString UninstallRegistryKey(const QString& packageKey)
+{
+    return CurrentVersion + QStringLiteral("\\Uninstall\\Tesmo Setup - ") + packageKey;
+}
+
 QString UninstallRegistryKey(const CPackage& package)
 {
-    return CurrentVersion + QStringLiteral("\\Uninstall\\Tesmo Setup - ") + package.PackageKey();
+    return UninstallRegistryKey(package.PackageKey());
 }
 
 QString AppPathRegistryKey(const CPackage& package)
@@ -108,16 +113,31 @@ void InstallPackage(CPackage& package, bool repair, bool asUpdate)
     CStringLongStringStack pending;
     const double start = sys::GetClock();
 
-    // The files.
+    // The files, each copied and flushed aside while the page shows how far
+    // the installation is.
+    std::vector<CFile*> due;
     for (const auto& file : package.Files) {
-        if (!repair && file->Installed == 0)
-            InstallPackageFile(package, *file, &pending);
-        else if (repair && file->Installed > 0 && !file->DontOverwrite)
-            RepairFile(package, *file, &pending);
+        if ((!repair && file->Installed == 0) || (repair && file->Installed > 0 && !file->DontOverwrite))
+            due.push_back(file.get());
+    }
+    const int total = int(due.size());
+    for (int i = 0; i < total; ++i) {
+        CFile& file = *due[size_t(i)];
+        if (modSetup::ShowInstallProgress)
+            modSetup::ShowInstallProgress(i, total,
+                                          file.DestinationName.isEmpty() ? file.Name : file.DestinationName);
+        RunFileStepAside([&] {
+            if (repair)
+                RepairFile(package, file, &pending);
+            else
+                InstallPackageFile(package, file, &pending);
+        });
         if (modSetup::Cancelled)
             return;
         forms::DoEvents();
     }
+    if (modSetup::ShowInstallProgress)
+        modSetup::ShowInstallProgress(total, total, QString());
     // The status as soon as the files are in place: a run that ends before
     // the setup does (killed on a later page) leaves a package that can be
     // started, maintained and removed.
@@ -250,6 +270,24 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
         }
     }
 
+    // Empty folders: the installation folder, then what the setup made,
+    // innermost first, while the package's records still name them (a run
+    // killed after they went leaves no folder of the package behind). Only
+    // what is left in the installation folder is reported; a folder above it
+    // is only removed when it is empty, and the family's shared folders may
+    // hold files of other products.
+    if (!package.InstalledIn.isEmpty())
+        RemoveEmptyFolders(package.InstalledIn, false);
+    for (qsizetype i = package.CreatedPaths.size() - 1; i >= 0; --i) {
+        const QString& folder = package.CreatedPaths[i];
+        if (!modKorvi::DirExists(folder))
+            continue;
+        if (sys::IsInsideFolder(package.InstalledIn, folder))
+            sys::RemoveEmptyFolder(folder);
+        else
+            RemoveEmptyFolders(folder, !sys::IsInsideFolder(folder, package.InstalledIn, true));
+    }
+
     // The package's own records.
     if (!keepRecords) {
         for (const char* name : {"setup.ini", "status.ini", "eula.txt"})
@@ -264,39 +302,8 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     }
 
     // After the last package the setup removes itself.
-    if (!keepRecords && !newPackage && modRegTools::GetSubKeys(PackagesKey, HKEY_LOCAL_MACHINE).isEmpty()) {
-        const QString setupFolder = modKorvi::ComparablePath(modSetup::SetupPath);
-        const QString helper = modKorvi::CombinePath(setupFolder, modSetup::HelperProgramName);
-        const QString copy =
-            modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), modSetup::SelfDeleteProgramName);
-        modTools::CreatePath(modSpclFolder::GetWindowsDir());
-        if (sys::CopyOneFile(helper, copy)) {
-            sys::DeleteOneFile(helper);
-            RenameAtRestart(copy, QString());
-            RemoveEmptyFolders(setupFolder, true);
-            modSetup::RestartNeeded = false;
-            modSetup::DeleteSetup = true;
-            // Noted now: a run that ends before its finish page does is
-            // completed at the next login.
-            modSetup::RecordSetupRemoval();
-        }
-    }
-
-    // Empty folders: the installation folder, then what the setup made,
-    // innermost first. Only what is left in the installation folder is
-    // reported; a folder above it is only removed when it is empty, and the
-    // family's shared folders may hold files of other products.
-    if (!package.InstalledIn.isEmpty())
-        RemoveEmptyFolders(package.InstalledIn, false);
-    for (qsizetype i = package.CreatedPaths.size() - 1; i >= 0; --i) {
-        const QString& folder = package.CreatedPaths[i];
-        if (!modKorvi::DirExists(folder))
-            continue;
-        if (sys::IsInsideFolder(package.InstalledIn, folder))
-            sys::RemoveEmptyFolder(folder);
-        else
-            RemoveEmptyFolders(folder, !sys::IsInsideFolder(folder, package.InstalledIn, true));
-    }
+    if (!keepRecords && !newPackage && modRegTools::GetSubKeys(PackagesKey, HKEY_LOCAL_MACHINE).isEmpty())
+        RemoveSetupAfterLastPackage();
 
     if (!newPackage) {
         modSetup::HandOverCreatedPaths(package);
@@ -325,6 +332,28 @@ bool UninstallPackage(CPackage& package, CPackage* newPackage, bool keepRecords,
     // The progress page stays at least half a second.
     forms::DoEventsUntil(start + 0.5);
     return gone;
+}
+
+bool RemoveSetupAfterLastPackage()
+{
+    const QString setupFolder = modKorvi::ComparablePath(modSetup::SetupPath);
+    const QString helper = modKorvi::CombinePath(setupFolder, modSetup::HelperProgramName);
+    const QString copy =
+        modKorvi::CombinePath(modSpclFolder::GetWindowsDir(), modSetup::SelfDeleteProgramName);
+    modTools::CreatePath(modSpclFolder::GetWindowsDir());
+    // A run killed after the copy, before the helper went, left the copy whole.
+    const bool copied = sys::IsFile(helper) ? sys::CopyOneFile(helper, copy) : sys::IsFile(copy);
+    if (!copied)
+        return false;
+    sys::DeleteOneFile(helper);
+    RenameAtRestart(copy, QString());
+    RemoveEmptyFolders(setupFolder, true);
+    modSetup::RestartNeeded = false;
+    modSetup::DeleteSetup = true;
+    // Noted now: a run that ends before its finish page does is completed
+    // at the next login.
+    modSetup::RecordSetupRemoval();
+    return true;
 }
 
 void RollBackInstallation(CPackage& package, bool installedBefore, bool registrationPending)

@@ -70,6 +70,7 @@ forms::Form* CurPage = nullptr;
 std::function<void()> CancelSetupProcedure;
 std::function<int32_t(const QString&, const QString&, const QString&, int32_t)> AskVersionConflict;
 std::function<void(const QString&)> ShowUninstallPage;
+std::function<void(int, int, const QString&)> ShowInstallProgress;
 
 void CancelSetup()
 {
@@ -112,6 +113,10 @@ void InstallWizardProcedures()
         auto& page = forms::Instance<instavo::frmUninstall>();
         page.Init(text);
         ShowPage(page);
+    };
+    ShowInstallProgress = [](int done, int total, const QString& name) {
+        if (forms::IsLoaded<instavo::frmInstalling>())
+            forms::Instance<instavo::frmInstalling>().ShowProgress(done, total, name);
     };
 }
 
@@ -340,6 +345,58 @@ std::shared_ptr<CPackage> InstalledPackage(const QString& key)
     return package;
 }
 
+// The helper's copy removes the setup once it has ended.
+void StartSetupRemoval()
+{
+    if (setupRemoval.isEmpty())
+        RecordSetupRemoval();
+    shell::StartProgram(SetupRemover(), setupRemoval);
+}
+
+// An uninstall killed on its last steps, found by the maintenance of its
+// package: the uninstall takes the package's uninstall entry away before its
+// description, so where both are gone nothing is left of the package but its
+// records. They go now, and after the last package the setup too. True when
+// this run has nothing more to do.
+bool FinishKilledUninstall(const QString& key)
+{
+    if (!IsValidPackageKey(key) ||
+        modKorvi::ComparablePath(SetupPath) != modKorvi::ComparablePath(DefaultSetupFolder()))
+        return false;
+    const QString folder = SetupPath + QStringLiteral("Packages/") + key;
+    if (sys::NameTaken(modKorvi::CombinePath(folder, QStringLiteral("setup.ini"))) ||
+        !modRegTools::GetString(modInstall::UninstallRegistryKey(key), QStringLiteral("UninstallString"),
+                                QString(), HKEY_LOCAL_MACHINE)
+             .isEmpty())
+        return false;
+    const QStringList packages = modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE);
+    const bool registered = std::any_of(packages.begin(), packages.end(), [&](const QString& other) {
+        return other.compare(key, Qt::CaseInsensitive) == 0;
+    });
+    if (!registered && !packages.isEmpty())
+        return false; // a package this setup never had
+    if (registered) {
+        // Another setup that still works on it keeps it.
+        sys::FileLock::Result result{};
+        auto hold = sys::FileLock::Take(HoldPath(folder), &result);
+        if (result == sys::FileLock::Result::HeldElsewhere)
+            return false;
+        CPackage left;
+        left.PackagePath = folder;
+        for (const char* name : {"status.ini", "eula.txt"})
+            sys::DeleteOneFile(modKorvi::CombinePath(folder, QString::fromLatin1(name)));
+        left.RemoveJournal();
+        modInstall::DeleteKeyAndEmptyParents(modInstall::PackagesKey + u'\\' + key, HKEY_LOCAL_MACHINE);
+        hold.reset();
+        sys::RemoveEmptyFolder(folder);
+        if (!modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE).isEmpty())
+            return true;
+    }
+    if (modInstall::RemoveSetupAfterLastPackage())
+        StartSetupRemoval();
+    return true;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments)
@@ -539,6 +596,10 @@ void Main(const QStringList& arguments, const QString& programFolder)
         }
         break;
     case Command::Maintain:
+        if (FinishKilledUninstall(line.value)) {
+            EndQuietly();
+            return;
+        }
         LoadInstalled(line.value);
         break;
     case Command::InstallIncomplete:
@@ -720,11 +781,8 @@ void EndSetup()
 
     // The helper's copy removes the setup once it has ended, and the Program
     // Files folder when the setup made it.
-    if (DeleteSetup) {
-        if (setupRemoval.isEmpty())
-            RecordSetupRemoval();
-        shell::StartProgram(SetupRemover(), setupRemoval);
-    }
+    if (DeleteSetup)
+        StartSetupRemoval();
 }
 
 void RecordSetupRemoval()
@@ -735,14 +793,22 @@ void RecordSetupRemoval()
                                                 QString(), HKEY_LOCAL_MACHINE);
     if (!made.isEmpty())
         setupRemoval.append(made);
-    modRegTools::DeleteValue(modInstall::SetupKey, modInstall::MadeProgramFilesValue, HKEY_LOCAL_MACHINE);
+    // The autostart folder goes with the entry when the setup made it, for
+    // the entry or for a start entry before.
+    const QString autostart = modKorvi::GetFolderPart(SetupRemovalEntry(false));
+    const bool madeAutostart =
+        !sys::IsFolder(autostart) ||
+        modKorvi::ComparablePath(modRegTools::GetString(modInstall::SetupKey, modInstall::MadeAutostartValue,
+                                                        QString(), HKEY_LOCAL_MACHINE)) ==
+            modKorvi::ComparablePath(autostart);
+    for (const QString& value : {modInstall::MadeProgramFilesValue, modInstall::MadeAutostartValue})
+        modRegTools::DeleteValue(modInstall::SetupKey, value, HKEY_LOCAL_MACHINE);
     modRegTools::DeleteEmptyKeys(modInstall::SetupKey, HKEY_LOCAL_MACHINE);
-    const bool folderThere = sys::IsFolder(modKorvi::GetFolderPart(SetupRemovalEntry(false)));
     QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
                       QStringLiteral("Name=Tesmo Setup"), QStringLiteral("NoDisplay=true"),
                       QStringLiteral("Exec=") +
                           modInstall::ExecLine(QStringList{SetupRemover()} + setupRemoval)};
-    if (!folderThere)
+    if (madeAutostart)
         lines.append(MadeAutostartFolder);
     sys::WriteTextLines(SetupRemovalEntry(true), lines, QStringLiteral("\n"));
 }
@@ -826,6 +892,7 @@ void ResetState()
     CancelSetupProcedure = nullptr;
     AskVersionConflict = nullptr;
     ShowUninstallPage = nullptr;
+    ShowInstallProgress = nullptr;
 }
 
 } // namespace modSetup

@@ -63,6 +63,10 @@ extern std::function<int32_t(const QString& fileName, const QString& oldPath, co
 // Shows the uninstall progress page with the package's name and version.
 extern std::function<void(const QString& text)> ShowUninstallPage;
 
+// Shows on the installing page how far the installation is: done of total
+// files, name the one being installed ("" once all are).
+extern std::function<void(int done, int total, const QString& name)> ShowInstallProgress;
+
 // The title of the setup's message boxes: SetupTitle, or "Tesmo Setup"
 // before the package is known.
 QString MessageTitle();

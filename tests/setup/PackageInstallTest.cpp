@@ -5,6 +5,7 @@
 #include "core/modKorviPaths.h"
 #include "core/modSpclFolder.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/PendingRenames.h"
 #include "setup/modInstall.h"
 #include "setup/modTools.h"
@@ -196,6 +197,22 @@ protected:
                                 "\"" + program + "\" \"%1\"", HKEY_CLASSES_ROOT);
     }
 
+    // The helper's copy that removes the setup after its last package.
+    static QString Remover() { return modSpclFolder::GetWindowsDir() + "/delqzstp"; }
+    // Waits until the removal started has run: it deletes the setup, then
+    // itself, then the folder it ran from (a busy machine may take a little
+    // longer for the last steps); then the next start runs the renames left
+    // for it.
+    void SetupRemoved() const
+    {
+        const QString removerFolder = QFileInfo(Remover()).absolutePath();
+        QDeadlineTimer deadline(20000);
+        while ((QFile::exists(Remover()) || QFileInfo::exists(removerFolder) || QFileInfo::exists(setup)) &&
+               !deadline.hasExpired())
+            QThread::msleep(20);
+        modTools::RestartWindows();
+    }
+
     QStringList StoreWith(const QStringList& more) const
     {
         QStringList all = storeBefore + more;
@@ -272,18 +289,11 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
 
     // The end of the setup starts the removal of the setup program; the copy
     // that does it goes as well, and the next start finishes the renames.
-    const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
-    ASSERT_TRUE(QFile::exists(remover));
+    ASSERT_TRUE(QFile::exists(Remover()));
     qint64 pid = 0;
     ASSERT_TRUE(
-        shell::StartProgram(remover, {setup + "instavo", "/d", modKorvi::ComparablePath(setup)}, {}, &pid));
-    // The remover deletes itself, then the folder it ran from: wait for both,
-    // as a busy machine may run the second step a little later.
-    const QString removerFolder = QFileInfo(remover).absolutePath();
-    QDeadlineTimer deadline(20000);
-    while ((QFile::exists(remover) || QFileInfo::exists(removerFolder)) && !deadline.hasExpired())
-        QThread::msleep(20);
-    modTools::RestartWindows();
+        shell::StartProgram(Remover(), {setup + "instavo", "/d", modKorvi::ComparablePath(setup)}, {}, &pid));
+    SetupRemoved();
 
     QStringList expected = homeBefore;
     for (const char* kept : {"/Tesmo/", "/Tesmo/Album/", "/Tesmo/Album/settings.ini"})
@@ -295,18 +305,40 @@ TEST_F(PackageInstallTest, CompleteUninstallLeavesNothingOfOursAndEverythingElse
     EXPECT_EQ(after, expected);
 }
 
+// An autostart folder that the setup made for the program's start entry goes
+// with the last uninstall, once nothing else is in it, as the setup's own
+// removal takes it away; one the user had stays (above).
+TEST_F(PackageInstallTest, AnAutostartFolderTheSetupMadeGoesWithTheLastUninstall)
+{
+    ASSERT_TRUE(QDir(autostart).removeRecursively());
+    ASSERT_EQ(homeBefore.removeAll(QDir(Home()).relativeFilePath(autostart) + "/"), 1);
+    Install(Description("3.0", Files30));
+    ASSERT_TRUE(QFile::exists(autostart + "/tesmo-Album.desktop")) << Tree(autostart).join(' ').toStdString();
+    auto p = UninstallCompletely("Album_3.0");
+    EXPECT_TRUE(p->Removed);
+    ASSERT_TRUE(modSetup::DeleteSetup);
+    // "Schließen" on the finish page ends the setup, which starts its removal.
+    modSetup::EndSetup();
+    SetupRemoved();
+    EXPECT_EQ(Tree(Home()).filter(QRegularExpression("^(?!medium)")), homeBefore);
+    EXPECT_EQ(Store(), storeBefore);
+}
+
 // An installation killed half way (the process ends at once and writes no
 // status) is continued by the next run, which knows the files that landed as
 // its own; the complete uninstall afterwards leaves nothing of the product,
 // also not the temporary copy of the file whose copy the kill interrupted.
 // A run after the installation killed half way leaves nothing behind
 // either, once a later run (or the next login) has come: a repair killed
-// while a file is installed again, and the uninstall of the last package
-// killed on its finish page.
+// while a file is installed again, the uninstall of the last package killed
+// after the package's records went, before the setup's removal was noted
+// (finished by the next start of the setup for the package's maintenance),
+// and that uninstall killed on its finish page.
 enum class KillPoint {
     WhileCopying,          // the eighth file's temporary copy is half written
     BeforeItsPlace,        // the eighth file's copy is written, not yet in its place
     DuringRepair,          // the first file's installed copy lies aside, the new one not yet there
+    AfterThePackageWent,   // the package's files and records are gone, the setup's helper not yet
     OnUninstallFinishPage, // everything of the package is removed, the setup not yet
 };
 
@@ -345,6 +377,14 @@ void KilledInstallTest::KilledAfterTheInstallation()
                 return 0;
             });
             modInstall::InstallPackage(*p, true, false);
+        } else if (GetParam() == KillPoint::AfterThePackageWent) {
+            // Killed as the helper goes, its copy made.
+            sys::detail::RemoveFaultForTesting = [&](const QString& path) {
+                if (path == setup + "bindax")
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            };
+            modInstall::UninstallPackage(*p, nullptr, false, false);
         } else {
             modInstall::UninstallPackage(*p, nullptr, false, false);
             // The finish page is on screen; the kill comes before "Schließen".
@@ -357,7 +397,7 @@ void KilledInstallTest::KilledAfterTheInstallation()
     ASSERT_TRUE(WIFSIGNALED(state)) << state;
     ASSERT_EQ(WTERMSIG(state), SIGKILL);
 
-    const QString remover = modSpclFolder::GetWindowsDir() + "/delqzstp";
+    const QString remover = Remover();
     QStringList removal;
     if (GetParam() == KillPoint::DuringRepair) {
         // The program lies aside under a side name.
@@ -366,6 +406,16 @@ void KilledInstallTest::KilledAfterTheInstallation()
         // The next run removes the package completely, then the setup.
         UninstallCompletely("Album_3.0");
         removal = {setup + "instavo", "/d", modKorvi::ComparablePath(setup)};
+    } else if (GetParam() == KillPoint::AfterThePackageWent) {
+        ASSERT_TRUE(QFile::exists(setup + "instavo"));
+        ASSERT_FALSE(QFileInfo::exists(setup + "Packages/Album_3.0/setup.ini"));
+        // The package's maintenance, as its link or a second try starts it,
+        // finds nothing left to remove but the setup, and removes it without
+        // a word.
+        modSetup::ResetState();
+        modSetup::Main({"-m", "Album_3.0"}, setup);
+        EXPECT_EQ(modSetup::CurPage, nullptr);
+        EXPECT_TRUE(dialogs.Calls().empty()) << Problems();
     } else {
         // The next login starts what the uninstall noted before its finish page.
         const QString entry =
@@ -375,14 +425,11 @@ void KilledInstallTest::KilledAfterTheInstallation()
         ASSERT_FALSE(removal.isEmpty());
         EXPECT_EQ(removal.takeFirst(), remover);
     }
-    ASSERT_TRUE(QFile::exists(remover));
-    ASSERT_TRUE(shell::StartProgram(remover, removal));
-    const QString removerFolder = QFileInfo(remover).absolutePath();
-    QDeadlineTimer deadline(20000);
-    while ((QFile::exists(remover) || QFileInfo::exists(removerFolder) || QFileInfo::exists(setup)) &&
-           !deadline.hasExpired())
-        QThread::msleep(20);
-    modTools::RestartWindows();
+    if (!removal.isEmpty()) {
+        ASSERT_TRUE(QFile::exists(remover));
+        ASSERT_TRUE(shell::StartProgram(remover, removal));
+    }
+    SetupRemoved();
 
     // The home and the store are as before the installation; the store
     // files themselves stay, the medium is the test's own.
@@ -392,7 +439,8 @@ void KilledInstallTest::KilledAfterTheInstallation()
 
 TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
 {
-    if (GetParam() == KillPoint::DuringRepair || GetParam() == KillPoint::OnUninstallFinishPage) {
+    if (GetParam() == KillPoint::DuringRepair || GetParam() == KillPoint::AfterThePackageWent ||
+        GetParam() == KillPoint::OnUninstallFinishPage) {
         KilledAfterTheInstallation();
         return;
     }
@@ -483,7 +531,8 @@ TEST_P(KilledInstallTest, IsContinuedAndRemovedCompletely)
 
 INSTANTIATE_TEST_SUITE_P(KilledHalfWay, KilledInstallTest,
                          ::testing::Values(KillPoint::WhileCopying, KillPoint::BeforeItsPlace,
-                                           KillPoint::DuringRepair, KillPoint::OnUninstallFinishPage),
+                                           KillPoint::DuringRepair, KillPoint::AfterThePackageWent,
+                                           KillPoint::OnUninstallFinishPage),
                          [](const ::testing::TestParamInfo<KillPoint>& info) {
                              switch (info.param) {
                              case KillPoint::WhileCopying:
@@ -492,6 +541,8 @@ INSTANTIATE_TEST_SUITE_P(KilledHalfWay, KilledInstallTest,
                                  return "BeforeItsPlace";
                              case KillPoint::DuringRepair:
                                  return "DuringRepair";
+                             case KillPoint::AfterThePackageWent:
+                                 return "AfterThePackageWent";
                              case KillPoint::OnUninstallFinishPage:
                                  break;
                              }

@@ -23,6 +23,9 @@
 //                                                screen position: the top-most one there, with its
 //                                                window manager's frame (nothing for a window without
 //                                                a title, such as a panel's)
+//   setup_xinput cover <x> <y> <w> <h> <ms>       lays a black window of no program over that part of
+//                                                the screen for that long and takes it away again: what
+//                                                lay below is to be painted anew by its program
 //   setup_xinput shape <window id>               prints the rectangles of the window's shape, as the X
 //                                                server clips it ("<x> <y> <width> <height>" relative
 //                                                to the window, a line each)
@@ -72,6 +75,18 @@ struct Rectangle {
     unsigned short width, height;
 };
 using ShapeGetRectangles = Rectangle* (*)(void*, unsigned long, int, int*, int*);
+// The start of an XSetWindowAttributes, up to override_redirect.
+struct WindowAttributes {
+    unsigned long backgroundPixmap, backgroundPixel, borderPixmap, borderPixel;
+    int bitGravity, winGravity, backingStore;
+    unsigned long backingPlanes, backingPixel;
+    int saveUnder;
+    long eventMask, doNotPropagateMask;
+    int overrideRedirect;
+    unsigned long colormap, cursor;
+};
+using ChangeWindowAttributes = int (*)(void*, unsigned long, unsigned long, WindowAttributes*);
+using WindowCall = int (*)(void*, unsigned long);
 
 // The keysym names of the characters that are not their own name.
 const char* Punctuation(char c)
@@ -403,6 +418,26 @@ int main(int argc, char** argv)
                 std::printf("%d %d %u %u\n", shape[i].x, shape[i].y, shape[i].width, shape[i].height);
             if (shape)
                 xfree(shape);
+        }
+    } else if (what == "cover" && argc == 7) {
+        // Not managed by a window manager: it stands exactly there, above all.
+        auto change = Symbol<ChangeWindowAttributes>(x11, "XChangeWindowAttributes");
+        auto map = Symbol<WindowCall>(x11, "XMapRaised");
+        auto destroy = Symbol<WindowCall>(x11, "XDestroyWindow");
+        const unsigned long window =
+            createWindow(display, defaultRoot(display), std::atoi(argv[2]), std::atoi(argv[3]),
+                         unsigned(std::atoi(argv[4])), unsigned(std::atoi(argv[5])), 0, 0, 0);
+        WindowAttributes attributes{};
+        attributes.overrideRedirect = 1;
+        const unsigned long overrideRedirectMask = 1UL << 9;
+        if (!change || !map || !destroy || !window) {
+            result = 1;
+        } else {
+            change(display, window, overrideRedirectMask, &attributes);
+            map(display, window);
+            flush(display);
+            usleep(useconds_t(std::atoi(argv[6])) * 1000);
+            destroy(display, window);
         }
     } else if (what == "clipboard" && argc == 2) {
         // Asks the clipboard's owner for its text as UTF-8, into a property

@@ -59,9 +59,7 @@ packages=$(dirname "$setup")/Packages
 [ "$(ls "$packages")" = Korvi_3.0 ] || fail "the refused setups left in the setup's packages folder: $(ls "$packages")"
 
 # The first setup goes on where it was.
-page_click 280 280 81 25       # Fertigstellen
-page finished 433 345
-page_click 80 272 20 17        # Programm jetzt starten: off
+links_to_finish
 close_finish
 maintain "the setup that uninstalls"
 uninstall_from_setup

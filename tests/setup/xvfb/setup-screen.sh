@@ -16,12 +16,17 @@
 #                         shows first: then its text is in $message, it is
 #                         answered with Enter, and this returns false
 #   page_click <x> <y> <w> <h>   a click in the middle of a control of the page
-#   install_to_links      the medium's program installs the setup and starts
-#                         it; "Weiter", the install button and "Ja" lead to
-#                         the links page, the program's files installed. Sets
-#                         $setup (the installed setup program) and $setup_pid
-#   install_to_finish     the same, then "Fertigstellen" leads to the finish
-#                         page, on which the start of the program is turned off
+#   start_from_medium     the medium's program installs the setup and starts
+#                         it (through $SETUP_ENV, an env command, when set)
+#   install_to_licence    the medium's program installs the setup and starts
+#                         it; "Weiter", the install button and "Ja" on the
+#                         licence page start the installation. Sets $setup
+#                         (the installed setup program) and $setup_pid
+#   install_to_links      the same, up to the links page, the program's files
+#                         installed
+#   links_to_finish       "Fertigstellen" leads to the finish page, on which
+#                         the start of the program is turned off
+#   install_to_finish     install_to_links, then links_to_finish
 #   close_finish          "Schließen" on the finish page; the setup ends
 #   first_start_of_the_editor [<desktop entry>]   starts the installed editor
 #                         with the command of its desktop entry (the first
@@ -142,9 +147,10 @@ page_click() { # <x> <y> <w> <h> of a control on the page
 before=$(cd "$HOME" && find . | sort)
 before_system=$(cd "$TESMO_SYSTEM_ROOT" && find . | sort)
 
-# The medium's program installs the setup and starts it: $setup, $setup_pid.
+# The medium's program installs the setup and starts it: $setup, $setup_pid;
+# started through $SETUP_ENV when set (an env command line for both).
 start_from_medium() {
-    "$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
+    ${SETUP_ENV:-} "$MEDIUM/instavo" || fail "the medium's setup ended with exit status $?"
     setup=$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Setup/instavo' 2>/dev/null | head -1)
     [ -n "$setup" ] || fail "no setup program in the setup folder"
     setup_pid=
@@ -156,7 +162,7 @@ start_from_medium() {
     [ -n "$setup_pid" ] && watch "$setup_pid" "the installed setup" || fail "the installed setup did not start"
 }
 
-install_to_links() {
+install_to_licence() {
     start_from_medium
     first_page start 417 329
     page_click 240 296 81 25       # Weiter >
@@ -164,14 +170,22 @@ install_to_links() {
     page_click 376 112 57 57       # the install button
     page eula 489 401
     page_click 312 368 81 25       # Ja
+}
+
+install_to_links() {
+    install_to_licence
     page links 369 313             # the installation ran meanwhile
+}
+
+links_to_finish() {
+    page_click 280 280 81 25       # Fertigstellen
+    page finished 433 345
+    page_click 80 272 20 17        # Programm jetzt starten: off
 }
 
 install_to_finish() {
     install_to_links
-    page_click 280 280 81 25       # Fertigstellen
-    page finished 433 345
-    page_click 80 272 20 17        # Programm jetzt starten: off
+    links_to_finish
 }
 
 close_finish() {
