@@ -7,7 +7,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -44,10 +43,13 @@ public:
         } catch (const std::system_error&) {
             return false;
         }
-        ++started_;
         return true;
     }
-    int32_t Started() const { return started_; }
+    int32_t Waiting()
+    {
+        const std::lock_guard lock(mutex_);
+        return idle_;
+    }
 
 private:
     void Serve(std::function<void()> work)
@@ -67,7 +69,6 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_; // given to workers that wait, one each
     int32_t idle_ = 0;                        // waiting workers no work is given to yet
-    std::atomic<int32_t> started_{0};
 };
 
 Workers* kept = nullptr; // its threads outlive the program's statics
@@ -92,9 +93,9 @@ bool RunOnWorker(std::function<void()> work)
     return KeptWorkers().Run(std::move(work));
 }
 
-int32_t WorkersStarted()
+int32_t WorkersWaiting()
 {
-    return KeptWorkers().Started();
+    return KeptWorkers().Waiting();
 }
 
 void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std::function<void()> done)

@@ -16,8 +16,8 @@ namespace sys {
 // and the system places it beside the thread that starts it (the window's).
 // False when there is no worker to be had (the work did not run).
 bool RunOnWorker(std::function<void()> work);
-// For tests: the kept workers started so far.
-int32_t WorkersStarted();
+// For tests: the kept workers waiting for work.
+int32_t WorkersWaiting();
 
 // Runs work on a new worker thread. done runs afterwards on the calling
 // thread, from its event loop, unless alive has expired by then (the asker

@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <csignal>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +81,34 @@ TEST(KeptWorkers, WorkHandedAsideOneAfterAnotherIsDoneByTheSameFewThreads)
         EXPECT_LE(threads.size(), road.mostThreads) << "threads for " << road.pieces << " pieces";
         EXPECT_FALSE(threads.count(::syscall(SYS_gettid))) << "work ran on the window's thread";
     }
+}
+
+// A child forked from the program (as a measure of memory forks one) has
+// none of the kept workers' threads: the work it hands aside is still done.
+TEST(KeptWorkers, AChildForkedFromTheProgramHasWorkersOfItsOwn)
+{
+    std::atomic<int> parts{0};
+    sys::RunInParallel(3, [&](int32_t) { ++parts; });
+    ASSERT_EQ(parts, 3);
+    // The program forks while its workers wait for work.
+    ASSERT_TRUE(testsupport::RunUntil([] { return sys::WorkersWaiting() >= 2; }, 5000));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> done{0};
+        sys::RunInParallel(3, [&](int32_t) { ++done; });
+        ::_exit(done == 3 ? 0 : 1);
+    }
+    int status = 0;
+    bool reaped = false;
+    const bool ended = testsupport::RunUntil(
+        [&] { return reaped = reaped || ::waitpid(child, &status, WNOHANG) == child; }, 10000);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the child waited for workers it does not have";
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
