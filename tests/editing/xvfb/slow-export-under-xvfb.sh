@@ -1,0 +1,52 @@
+#!/bin/bash
+# A viewer export onto a slow stick, on a virtual screen: the data of each
+# photo takes four seconds to reach the stick (see SlowExport.cpp). The
+# progress window "Kopieren" comes up with the first photo and goes on
+# painting while a photo is on its way: a window laid over it and taken
+# away again is painted anew within two seconds, dark letters on a light
+# ground, as the X server shows it. The export then ends whole.
+#   slow-export-under-xvfb.sh <build folder>
+set -u
+build=$(cd "${1:?build folder}" && pwd)
+if [ -z "${SLOW_EXPORT_INSIDE:-}" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config WORK=$work SLOW_EXPORT_INSIDE=1
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
+    source "$(dirname "$0")/../../support/virtual-screen.sh"
+    virtual_screen -- "$0" "$build"
+    exit $?
+fi
+
+# ------------------------------------------------------------ on the virtual screen
+shot_prefix=slow-export
+source "$(dirname "$0")/../../support/screen-script.sh"
+source "$(dirname "$0")/../../support/screen-windows.sh"
+stick=$WORK/Stick
+
+"$build/tests/slow_export_under_xvfb" "$build/bin" Gartenjahr "$stick" 4 >"$WORK/export.out" 2>"$WORK/export.log" &
+exporting=$!
+watch $exporting "the export"
+wait_for Kopieren 3 || fail "no progress window \"Kopieren\" came up with the first photo"
+place=$(window_place Kopieren) || fail "the progress window went before a photo was on the stick"
+read -r left top width height <<<"$place"
+
+# Dark letters on a light ground in the window, as the screen shows it.
+painted() {
+    window_open Kopieren || return 1
+    "$grab" "$shots/$shot_prefix-anew.png" 5000 >/dev/null 2>&1 || return 1
+    set -- $(light anew "$left" "$top" "$width" "$height")
+    [ "${1:-255}" -lt 100 ] && [ "${2:-0}" -gt 150 ]
+}
+"$xin" cover "$left" "$top" "$width" "$height" 300 || fail "no window laid over the progress window"
+alive $exporting || fail "the export ended before the window laid over the progress was taken away"
+within 2 painted || fail "the progress window was not painted anew while a photo went to the stick"
+alive $exporting || fail "the export ended before the progress window was painted anew"
+
+ended $exporting 120
+grep -qx exported "$WORK/export.out" ||
+    fail "the viewer album is not whole: $(cat "$WORK/export.out" "$WORK/export.log")"
+exit $failed
