@@ -28,10 +28,12 @@ bool OnTheWindowsThread()
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// A progress window with "Abbrechen" over owner, shown at once: one width
-// for the whole operation, whatever the names, so that the window and its
-// "Abbrechen" stay where they are; a long name is shortened in its middle.
-std::unique_ptr<QProgressDialog> ShowProgressWindow(const QString& title, QWidget* owner, QLabel*& label)
+// A progress window with "Abbrechen" over owner, shown at once, its label
+// as high as text: one width for the whole operation, whatever the names, so
+// that the window and its "Abbrechen" stay where they are; a long name is
+// shortened in its middle.
+std::unique_ptr<QProgressDialog> ShowProgressWindow(const QString& title, QWidget* owner, QLabel*& label,
+                                                    const QString& text = QString())
 {
     auto window = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Abbrechen"), 0, 1000, owner);
     window->setWindowTitle(title);
@@ -41,6 +43,7 @@ std::unique_ptr<QProgressDialog> ShowProgressWindow(const QString& title, QWidge
     window->setMinimumDuration(0);
     label = new QLabel(window.get());
     label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     window->setLabel(label);
     const QFontMetrics metrics(label->font());
     window->setFixedWidth(std::max(window->sizeHint().width(), metrics.averageCharWidth() * 50));
@@ -108,7 +111,9 @@ WindowFileOps::OneProgress::OneProgress(WindowFileOps& ui, const QStringList& so
 {
     ui_.run_ = std::make_unique<Run>(sources);
     Run* run = ui_.run_.get();
-    run->window = ShowProgressWindow(QStringLiteral("Kopieren"), ui_.owner_, run->label);
+    // Two lines: the file on its way, and which of how many it is.
+    run->window = ShowProgressWindow(QStringLiteral("Kopieren"), ui_.owner_, run->label,
+                                     QStringLiteral("Kopieren ...\nDatei 1"));
     QObject::connect(run->window.get(), &QProgressDialog::canceled, [run] { run->stopped = true; });
     run->Show(true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

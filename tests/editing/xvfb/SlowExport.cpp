@@ -47,6 +47,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "slow_export_under_xvfb: the sample album did not open\n");
         return 1;
     }
+    // On the screen, as the user has it, with the progress over it.
+    main.Show();
+    forms::DoEvents();
     const QString photos = target + u'/' + name + QStringLiteral("_Photos/");
     sys::detail::DiskStepForTesting = [photos, flush](sys::detail::DiskStep step, const QString& path) {
         if (step == sys::detail::DiskStep::FileFlushed && path.startsWith(photos))
