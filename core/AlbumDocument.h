@@ -400,9 +400,11 @@ public:
     // user, when the target is the album's own file or photos folder.
     bool ExportTargetIsOwn(const ExportTarget& Target);
     // Makes way for the copy at Target (MakeWayForAlbum): an album of that
-    // name in the folder, and for a viewer album (WithViewer) a file where its
-    // viewer or AutoPlay start goes, is replaced only after a Yes and set
-    // aside into Replaced until the copy is whole; Hold keeps the target.
+    // name in the folder, a file where a viewer album's (WithViewer) viewer
+    // goes or where the AutoPlay start files go (CreateAutoPlay), and a folder
+    // where any of the copy's files goes, is replaced only after a Yes to a
+    // question that names it for what it is, and set aside into Replaced
+    // until the copy is whole; Hold keeps the target.
     bool MakeWayForExport(const ExportTarget& Target, bool WithViewer, bool CreateAutoPlay,
                           std::shared_ptr<sys::FileLock>& Hold, modKorvi::ReplacedAlbum& Replaced);
     // The album's files as they are, the thumbnail strip with them unless

@@ -118,25 +118,6 @@ std::vector<ViewerPiece> ViewerPieces(const AlbumDocument::ExportTarget& Target,
     return pieces;
 }
 
-
-// What a folder in an export's way holds, for the question about it: its
-// entries by name, the first few of many.
-QString FolderContentText(const QString& folder)
-{
-    constexpr qsizetype shown = 8;
-    const QList<sys::FolderEntry> entries = sys::ListFolder(folder);
-    if (entries.isEmpty())
-        return QStringLiteral("Er ist leer.");
-    QString text = QStringLiteral("Er enthält:");
-    for (qsizetype i = 0; i < entries.size() && i < shown; ++i)
-        text += kBreak + QStringLiteral("    ") + entries[i].name +
-                (entries[i].isDir ? QStringLiteral("/") : QString());
-    if (entries.size() > shown)
-        text += kBreak + QStringLiteral("    und ") + QString::number(entries.size() - shown) +
-                QStringLiteral(" weitere");
-    return text;
-}
-
 } // namespace
 
 bool AlbumDocument::ExportTarget::Note(const QString& Path) const
@@ -191,59 +172,6 @@ bool AlbumDocument::ExportTargetIsOwn(const ExportTarget& Target)
         QStringLiteral("Das Album kann nicht in seine eigene Albendatei exportiert werden. Bitte "
                        "wählen Sie einen anderen Ordner oder einen anderen Namen."));
     return true;
-}
-
-bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, bool WithViewer, bool CreateAutoPlay,
-                                     std::shared_ptr<sys::FileLock>& Hold, modKorvi::ReplacedAlbum& Replaced)
-{
-    // The viewer goes under the album's name beside it, the desktop's
-    // AutoPlay start beside them: a file of the user's there is no less in
-    // the way than an album.
-    QStringList alsoInTheWay, names, folders;
-    if (WithViewer)
-        alsoInTheWay << modKorvi::CombinePath(Target.Folder, Target.Name);
-    if (WithViewer && CreateAutoPlay)
-        alsoInTheWay << modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"));
-    for (const QString& path : alsoInTheWay) {
-        if (modKorvi::DirExists(path))
-            folders << path;
-        else if (modKorvi::FileExists(path))
-            names << u'"' + modKorvi::GetFilePart(path) + u'"';
-    }
-    const QString inFolder =
-        QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder + kBreak;
-    const bool albumThere = !AlbumFilesInTheWay(Target.AlbumFile).isEmpty();
-    QString question;
-    if (!folders.isEmpty()) {
-        // A folder in the way is asked about as one, with what it holds:
-        // "Ja" puts all of it into the trash.
-        question = inFolder;
-        for (const QString& folder : folders) {
-            question += QStringLiteral("liegt bereits ein Ordner mit dem Namen \"") +
-                        modKorvi::GetFilePart(folder) + QStringLiteral("\", den das Viewer-Album braucht. ");
-            question += FolderContentText(folder) + kBreak;
-        }
-        if (albumThere)
-            question += QStringLiteral("Dort existiert auch ein Album mit dem Namen \"") + Target.Name +
-                        QStringLiteral("\".") + kBreak;
-        if (!names.isEmpty())
-            question += (names.size() == 1 ? QStringLiteral("Dort existiert auch eine Datei mit dem Namen ")
-                                           : QStringLiteral("Dort existieren auch Dateien mit den Namen ")) +
-                        names.join(QStringLiteral(" und ")) + QStringLiteral(".") + kBreak;
-        question += folders.size() == 1
-                        ? QStringLiteral("Möchten Sie den Ordner mit allem, was darin liegt, ersetzen?")
-                        : QStringLiteral("Möchten Sie die Ordner mit allem, was darin liegt, ersetzen?");
-    } else if (albumThere || names.isEmpty())
-        question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
-                   QStringLiteral("\". Möchten Sie es ersetzen?");
-    else if (names.size() == 1)
-        question = inFolder + QStringLiteral("existiert bereits eine Datei mit dem Namen ") + names.front() +
-                   QStringLiteral(", den das Viewer-Album braucht. Möchten Sie sie ersetzen?");
-    else
-        question = inFolder + QStringLiteral("existieren bereits Dateien mit den Namen ") +
-                   names.join(QStringLiteral(" und ")) +
-                   QStringLiteral(", die das Viewer-Album braucht. Möchten Sie sie ersetzen?");
-    return MakeWayForAlbum(Target.AlbumFile, alsoInTheWay, question, Hold, Replaced);
 }
 
 bool AlbumDocument::ExportAsItIs(const ExportTarget& Target, bool FromMemory, bool WithStrip)

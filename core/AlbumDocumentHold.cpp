@@ -1,5 +1,6 @@
 // One editor per album file: the hold of the album open for editing, the
-// hold of a shelf while one editor works on it as a whole, and the question
+// hold of a shelf while one editor works on it as a whole, the questions
+// about what is in the way of an album copied to a place, and the question
 // before a save replaces an album file changed elsewhere.
 #include "core/AlbumDocument.h"
 #include "core/AlbumGuards.h"
@@ -17,6 +18,32 @@ namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("   ");
+
+// What a folder in an export's way holds, for the question about it: its
+// entries by name, the first few of many.
+QString FolderContentText(const QString& folder)
+{
+    constexpr qsizetype shown = 8;
+    const QList<sys::FolderEntry> entries = sys::ListFolder(folder);
+    if (entries.isEmpty())
+        return QStringLiteral("Er ist leer.");
+    QString text = QStringLiteral("Er enthält:");
+    for (qsizetype i = 0; i < entries.size() && i < shown; ++i)
+        text += kBreak + QStringLiteral("    ") + entries[i].name +
+                (entries[i].isDir ? QStringLiteral("/") : QString());
+    if (entries.size() > shown)
+        text += kBreak + QStringLiteral("    und ") + QString::number(entries.size() - shown) +
+                QStringLiteral(" weitere");
+    return text;
+}
+
+// "a", "a" und "b", "a", "b" und "c".
+QString NameList(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + names.back();
+}
 
 // True for the name of a lock file ".<name><Extension>" of an album or a shelf.
 bool IsLockFileName(const QString& Name, QLatin1String Extension)
@@ -196,6 +223,12 @@ void modKorvi::RemoveDeadLockFiles(const QString& Folder)
         sys::FileLock::Take(lock);
 }
 
+void modKorvi::TidyAfterKilledRuns(const QString& Folder)
+{
+    ReplacedAlbum::BringBackLeftovers(Folder);
+    RemoveDeadLockFiles(Folder);
+}
+
 QString modKorvi::ShelfHeldAt(const QString& Folder)
 {
     return ShelfHeldAround(Folder);
@@ -310,6 +343,80 @@ bool AlbumDocument::MakeWayForAlbum(const QString& AlbumFile, const QStringList&
         return false;
     }
     return true;
+}
+
+bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, bool WithViewer, bool CreateAutoPlay,
+                                     std::shared_ptr<sys::FileLock>& Hold, modKorvi::ReplacedAlbum& Replaced)
+{
+    // The viewer goes under the album's name beside it, the AutoPlay start
+    // files beside them: a file of the user's there, or the start of another
+    // album on the medium, is no less in the way than an album.
+    QStringList alsoInTheWay, folders, names, startNames;
+    if (WithViewer)
+        alsoInTheWay << modKorvi::CombinePath(Target.Folder, Target.Name);
+    const QStringList startFiles{modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun.inf")),
+                                 modKorvi::CombinePath(Target.Folder, QStringLiteral("autorun"))};
+    if (CreateAutoPlay)
+        alsoInTheWay << startFiles;
+    // A folder where a file of the album goes (not its photos folder) is no
+    // album: it is asked about as the folder it is, with what it holds.
+    bool albumThere = false;
+    const QString photos = modKorvi::AlbumPhotosPathOf(Target.AlbumFile);
+    for (const QString& path : AlbumFilesInTheWay(Target.AlbumFile)) {
+        if (modKorvi::DirExists(path) && !sys::SamePath(path, photos))
+            folders << path;
+        else
+            albumThere = true;
+    }
+    for (const QString& path : alsoInTheWay) {
+        if (modKorvi::DirExists(path))
+            folders << path;
+        else if (modKorvi::FileExists(path))
+            (startFiles.contains(path) ? startNames : names) << u'"' + modKorvi::GetFilePart(path) + u'"';
+    }
+    const QString needs = WithViewer ? QStringLiteral("das Viewer-Album") : QStringLiteral("das Album");
+    const QString inFolder =
+        QStringLiteral("Im Ordner") + kBreak + QStringLiteral("    ") + Target.Folder + kBreak;
+    QString question;
+    if (!folders.isEmpty()) {
+        // A folder in the way is asked about as one, with what it holds:
+        // "Ja" puts all of it into the trash.
+        question = inFolder;
+        for (const QString& folder : folders) {
+            question += QStringLiteral("liegt bereits ein Ordner mit dem Namen \"") +
+                        modKorvi::GetFilePart(folder) + QStringLiteral("\", den ") + needs +
+                        QStringLiteral(" braucht. ");
+            question += FolderContentText(folder) + kBreak;
+        }
+        if (albumThere)
+            question += QStringLiteral("Dort existiert auch ein Album mit dem Namen \"") + Target.Name +
+                        QStringLiteral("\".") + kBreak;
+        names << startNames;
+        if (!names.isEmpty())
+            question += (names.size() == 1 ? QStringLiteral("Dort existiert auch eine Datei mit dem Namen ")
+                                           : QStringLiteral("Dort existieren auch Dateien mit den Namen ")) +
+                        NameList(names) + QStringLiteral(".") + kBreak;
+        question += folders.size() == 1
+                        ? QStringLiteral("Möchten Sie den Ordner mit allem, was darin liegt, ersetzen?")
+                        : QStringLiteral("Möchten Sie die Ordner mit allem, was darin liegt, ersetzen?");
+    } else if (albumThere && !startNames.isEmpty()) {
+        question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
+                   QStringLiteral("\". Dort liegen auch die Dateien ") + NameList(startNames) +
+                   QStringLiteral(", mit denen der Datenträger von selbst ein Album startet") +
+                   QStringLiteral(". Möchten Sie das Album und diese Dateien ersetzen?");
+    } else if (albumThere || (names.isEmpty() && startNames.isEmpty())) {
+        question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
+                   QStringLiteral("\". Möchten Sie es ersetzen?");
+    } else {
+        names << startNames;
+        question = inFolder +
+                   (names.size() == 1 ? QStringLiteral("existiert bereits eine Datei mit dem Namen ") +
+                                            names.front() + QStringLiteral(", den ")
+                                      : QStringLiteral("existieren bereits Dateien mit den Namen ") +
+                                            NameList(names) + QStringLiteral(", die ")) +
+                   needs + QStringLiteral(" braucht. Möchten Sie sie ersetzen?");
+    }
+    return MakeWayForAlbum(Target.AlbumFile, alsoInTheWay, question, Hold, Replaced);
 }
 
 bool AlbumDocument::TakeHoldOfNewFile(const QString& NewFile, std::shared_ptr<sys::FileLock>& Next)

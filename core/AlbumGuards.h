@@ -33,6 +33,11 @@ bool IsShelfLockFile(const QString& Name);
 // shelf's own beside it, that no editor holds: what killed runs left.
 void RemoveDeadLockFiles(const QString& Folder);
 
+// What runs killed on the way left in Folder, wherever the program meets a
+// folder they may have worked in: the albums they set aside come back whole
+// (ReplacedAlbum::BringBackLeftovers), and their lock files go.
+void TidyAfterKilledRuns(const QString& Folder);
+
 // The holds of everything at Path, for work that replaces, moves or deletes
 // it: the album file itself; or, for a folder, the shelf itself, so that no
 // album, photo or shelf comes into it, and every album below it at any

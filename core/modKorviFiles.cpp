@@ -97,11 +97,55 @@ bool RemoveQuietly(const QString& path)
 }
 
 // Brings a path set aside back to its place. A folder left empty there (a
-// run killed before its record named it) does not keep it away.
-bool BringBack(const QString& path, const QString& place)
+// run killed before its record named it) does not keep it away; what
+// another program put there meanwhile moves beside it under a free name,
+// noted in MovedAway.
+bool BringBack(const QString& path, const QString& place, QStringList* MovedAway = nullptr)
 {
     sys::RemoveEmptyFolder(place);
+    if (sys::NameTaken(place)) {
+        const QString folder = GetFolderPart(place);
+        const QString free = CombinePath(folder, GetUniqueFileName(folder, GetFilePart(place), true));
+        if (!sys::RenameFile(place, free, sys::FOF_NOERRORUI).Ok())
+            return false;
+        if (MovedAway)
+            *MovedAway << free;
+    }
     return sys::RenameFile(path, place, sys::FOF_NOERRORUI).Ok();
+}
+
+// What the user learns after a stop where the album set aside did not come
+// back just as it was: what another program had put at its place, and where
+// that lies now; what of the album is still set aside, and where.
+QString GiveUpNote(const QStringList& MovedAway, const QStringList& StillAside)
+{
+    const QString indent = QStringLiteral("\r\n    ");
+    QString note;
+    if (!MovedAway.isEmpty()) {
+        note = QStringLiteral("Inzwischen hatte ein anderes Programm etwas an den Platz des vorigen Albums "
+                              "gelegt. Es ist erhalten und liegt jetzt unter:");
+        for (const QString& path : MovedAway)
+            note += indent + path;
+    }
+    if (!StillAside.isEmpty()) {
+        if (!note.isEmpty())
+            note += QStringLiteral("\r\n\r\n");
+        note += QStringLiteral(
+            "Das vorige Album konnte nicht ganz an seinen Platz zurück. Erhalten ist es hier:");
+        for (const QString& path : StillAside)
+            note += indent + path;
+    } else if (!note.isEmpty()) {
+        note += QStringLiteral("\r\n\r\nDas vorige Album ist wieder vollständig an seinem Platz.");
+    }
+    return note;
+}
+
+// A record cleared of what could not go: that is moved out of the album's
+// way and kept, never taken later for what the run wrote.
+void ForgetWhatIsLeft(const QString& Record)
+{
+    if (sys::IsFile(Record))
+        sys::EmptyFile(Record);
 }
 
 } // namespace
@@ -397,31 +441,39 @@ bool ReplacedAlbum::Finish(sys::FileOpsUi* ui)
     return true;
 }
 
-void ReplacedAlbum::GiveUp()
+QString ReplacedAlbum::GiveUp()
 {
     if (folder_.isEmpty())
-        return;
+        return QString();
     bool back = MoveBack(moved_);
     moved_.clear();
+    const QString record = CombinePath(folder_, RecordName);
+    QStringList movedAway, stillAside;
     // While the record may name a path that went, nothing comes back to
     // such a place: the next listing of the folder clears it first.
     if (written_->RemoveAll()) {
+        ForgetWhatIsLeft(record);
         // Back in the order they went, each where it was; whatever went into
         // the trash already comes back from there by the user's hand.
         for (const auto& [path, place] : aside_)
-            if (FileExists(path))
-                back = BringBack(path, place) && back;
+            if (FileExists(path) && !BringBack(path, place, &movedAway)) {
+                back = false;
+                stillAside << path;
+            }
     } else {
         back = false;
+        for (const auto& [path, place] : aside_)
+            if (FileExists(path))
+                stillAside << path;
     }
     aside_.clear();
     *written_ = CreatedPaths();
-    // What cannot come back now (another program put a file at its place)
-    // keeps its record: it is never taken for an album to throw away, and
-    // the next listing of the folder brings it back once its place is free.
-    if (back && RemoveQuietly(CombinePath(folder_, RecordName)))
+    // What cannot come back now keeps its record: it is never taken for an
+    // album to throw away, and the next listing of the folder brings it back.
+    if (back && RemoveQuietly(record))
         RemoveQuietly(CombinePath(folder_, MovedName));
     ForgetFolder();
+    return GiveUpNote(movedAway, stillAside);
 }
 
 void ReplacedAlbum::ForgetFolder()
@@ -452,14 +504,15 @@ void ReplacedAlbum::BringBackLeftovers(const QString& Folder)
         } else {
             // What the new album moved goes back where it came from, what
             // it wrote goes, as far as it lies beside the album; the album
-            // comes back where nothing else took its place. Whatever cannot
-            // come back keeps its records: it is never taken for an album
-            // that was replaced.
+            // comes back, and what another program put at its place moves
+            // beside it under a free name. Whatever cannot come back keeps
+            // its records: it is never taken for an album that was replaced.
             // The record is cleared of what went before anything comes back
             // to such a place: an album brought back is never taken for
             // what a run wrote.
             bool back = MoveBack(MovesFromRecord(moves, Folder));
             if (CreatedPaths::FromRecord(record, Folder).RemoveAll()) {
+                ForgetWhatIsLeft(record);
                 for (const QString& path : aside)
                     back = BringBack(path, CombinePath(Folder, GetFilePart(path))) && back;
                 if (back && RemoveQuietly(record))

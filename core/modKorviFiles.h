@@ -115,15 +115,21 @@ public:
     // album's files go again and the old album is back.
     bool Finish(sys::FileOpsUi* ui);
     // A stop: when an album was set aside, what the new one wrote goes and
-    // the old one comes back at its place.
-    void GiveUp();
+    // the old one comes back at its place; what another program put there
+    // meanwhile moves beside it under a free name. Empty when the old album
+    // came back just as it was, else what the user should learn: where that
+    // went, or what of the old album is still set aside, and where.
+    QString GiveUp();
     // What the new album wrote so far.
     const std::shared_ptr<CreatedPaths>& Written() const { return written_; }
+    // Something was set aside, which Finish puts into the trash.
+    bool HoldsAside() const { return !aside_.isEmpty(); }
 
     // Albums set aside in Folder by runs that never ended: such a run's
     // album is the whole one, so what its new album moved goes back to where
     // it came from, what it wrote goes (only that) and the album comes back
-    // to its place. What a run that did end could not put into the trash
+    // to its place, what another program put there moving beside it under a
+    // free name. What a run that did end could not put into the trash
     // goes there now. A run that still goes on, here or in another editor,
     // is left alone.
     static void BringBackLeftovers(const QString& Folder);

@@ -4,6 +4,7 @@
 #include "shell/modKorviHelp.h"
 
 #include "core/AlbumDocument.h"
+#include "core/AlbumGuards.h"
 #include "core/GetIconModule.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
@@ -124,6 +125,7 @@ frmSaveAs::frmSaveAs()
     Command2.SetCancel(true);
 
     RegalTree.NodeClick = [this](forms::Node& node) { RegalTree_NodeClick(node); };
+    treFlds.Click = [this] { treFlds_Click(); };
     txtNewName.Change = [this] { txtNewName_Change(); };
     txtNewName.KeyPress = [this](int& key) { txtNewName_KeyPress(key); };
     chkCopyPhotos.Click = [this] { chkCopyPhotos_Click(); };
@@ -214,6 +216,15 @@ void frmSaveAs::SelectPage(int32_t Page)
     fraPage[size_t(Page)]->SetVisible(true);
     treFlds.tree.SetVisible(Page != 0);
     SetCaption(Page != 0 ? QStringLiteral("Album exportieren") : QStringLiteral("Album speichern unter"));
+    if (Page != 0)
+        treFlds_Click();
+}
+
+void frmSaveAs::treFlds_Click()
+{
+    const QString folder = treFlds.CurrentPath();
+    if (curPage_ != 0 && !folder.isEmpty() && modKorvi::DirExists(folder))
+        modKorvi::TidyAfterKilledRuns(folder);
 }
 
 void frmSaveAs::RegalTree_NodeClick(forms::Node& Node)

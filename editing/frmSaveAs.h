@@ -79,6 +79,9 @@ public:
     void Command2_Click();
     void btnHelp_Click();
     void SelectPage(int32_t Page);
+    // The folder chosen for an export: what an export killed on the way set
+    // aside there comes back before the user decides anything about it.
+    void treFlds_Click();
 
     // The name cleaned as typing cleans it: each of | > < ? : / \ * and the
     // double quote becomes "-".

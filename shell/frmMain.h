@@ -320,6 +320,9 @@ public:
     // optionally as a viewer album.
     void ExportAlbumTo(const QString& Path, const QString& FileName, bool CopyAll, bool DontCopyHidden,
                        bool WithViewer, bool CreateAutoPlay, bool OvertakeSettings);
+    // What exports of this editor that were killed on the way set aside
+    // comes back, in the folders they had noted.
+    void BringBackKilledExports();
 
     // ------------------------------------------------------------ start and end, program settings
     // (shell/frmMainStart.cpp, shell/modKorviSettings.cpp)

@@ -2,10 +2,12 @@
 // picture settings and the progress, the window's state while the album's
 // files are copied (the album document's file work), and bringing back the
 // album when the export stops.
+#include "core/AlbumGuards.h"
 #include "core/CPhoto.h"
 #include "core/modKorviFiles.h"
 #include "core/modKorviGlobals.h"
 #include "core/modKorviPaths.h"
+#include "core/modRegTools.h"
 #include "editing/PhotoListPage.h"
 #include "photoedit/frmSavePic.h"
 #include "photoedit/frmSavePicSet.h"
@@ -15,7 +17,10 @@
 #include "platform/forms/Screen.h"
 #include "platform/shell/FileOps.h"
 #include "platform/shell/Launch.h"
+#include "platform/sys/PathInfo.h"
+#include "platform/sys/Trash.h"
 #include "shell/frmMain.h"
+#include "shell/modKorviSettings.h"
 
 #include <exception>
 #include <memory>
@@ -24,6 +29,58 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Tesmo Korvi 3");
+
+// The folders this editor's exports run into, one a line, from before the
+// first path is set aside there until the export ends: an export killed on
+// the way leaves its folder here, and the next start brings back what it
+// had set aside there.
+const QString kRunningExports = QStringLiteral("RunningExports");
+
+QString RunningExportsKey()
+{
+    return modKorvi::SettingsKey + QStringLiteral("Main");
+}
+
+QStringList RunningExports()
+{
+    return modRegTools::GetString(RunningExportsKey(), kRunningExports, QString(),
+                                  registry::HKEY_CURRENT_USER)
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+void SaveRunningExports(const QStringList& folders)
+{
+    if (folders.isEmpty())
+        modRegTools::DeleteValue(RunningExportsKey(), kRunningExports, registry::HKEY_CURRENT_USER);
+    else
+        modRegTools::SaveString(RunningExportsKey(), kRunningExports, folders.join(u'\n'),
+                                registry::HKEY_CURRENT_USER);
+}
+
+// The note of a running export into Folder, for as long as it lives. A
+// folder whose name holds a line break is not noted: the export dialog and
+// the next export into it still bring back what it set aside.
+class RunningExport {
+public:
+    explicit RunningExport(const QString& Folder) : folder_(Folder.contains(u'\n') ? QString() : Folder)
+    {
+        if (!folder_.isEmpty())
+            SaveRunningExports(RunningExports() << folder_);
+    }
+    ~RunningExport()
+    {
+        if (folder_.isEmpty())
+            return;
+        QStringList folders = RunningExports();
+        folders.removeOne(folder_);
+        SaveRunningExports(folders);
+    }
+    RunningExport(const RunningExport&) = delete;
+    RunningExport& operator=(const RunningExport&) = delete;
+
+private:
+    QString folder_;
+};
 
 // What the rebuilt copy changes on the open album, to bring back an album
 // with unsaved changes when the export stops.
@@ -61,8 +118,9 @@ private:
     void MakeCopyTheOpenAlbum();
     bool AddViewerFiles();
     bool FinishReplacing();
+    void TellWhereReplacedWent();
     void TakeBackWrites();
-    void TellNoteFailure(const QString& failure);
+    void TellAfterStop(const QString& failure);
     void ShowViewerAlbum();
     void BackToUser();
     void UnloadProgress();
@@ -71,6 +129,8 @@ private:
     AlbumDocument& album;
     // The target, held until the copy is the open album.
     std::shared_ptr<sys::FileLock> targetHold;
+    // Noted from before the album there is set aside until the export ends.
+    std::unique_ptr<RunningExport> running;
     // The album that the copy replaces, set aside until the copy is whole;
     // it also keeps what the copy wrote.
     modKorvi::ReplacedAlbum replaced;
@@ -85,6 +145,10 @@ private:
     QString stripSource;
     bool stripPending = false;
     bool progressShown = false;
+    // What a stop could not bring back as it was, for the user.
+    QString restoreNote;
+    // What the copy replaced went into the trash.
+    bool replacedTrashed = false;
     // The one progress of the files' copies, from the first to the last.
     std::unique_ptr<shell::WindowFileOps::OneProgress> copying;
     std::unique_ptr<forms::WaitCursor> wait;
@@ -97,6 +161,7 @@ void AlbumExport::Run()
     // the open album.
     if (album.ExportTargetIsOwn(target) || !AskPictureSettings())
         return;
+    running = std::make_unique<RunningExport>(target.Folder);
     if (!album.MakeWayForExport(target, withViewer, createAutoPlay, targetHold, replaced))
         return;
     KeepUnsavedChanges();
@@ -132,6 +197,8 @@ void AlbumExport::Run()
     album.ClearUndoHistory();
     f.ChangeUndoState();
     f.ChangeRedoState();
+    if (replacedTrashed)
+        TellWhereReplacedWent();
 }
 
 // The settings of the pictures written with their edits; false when the user cancels.
@@ -196,7 +263,7 @@ bool AlbumExport::CopyAsItIs()
         const QString noteFailure = target.NoteFailure();
         TakeBackWrites();
         BackToUser();
-        TellNoteFailure(noteFailure);
+        TellAfterStop(noteFailure);
         return false;
     }
     return true;
@@ -215,7 +282,7 @@ bool AlbumExport::RebuildCopy()
         const QString noteFailure = target.NoteFailure();
         TakeBackWrites();
         BringBackAfterStop();
-        TellNoteFailure(noteFailure);
+        TellAfterStop(noteFailure);
         return false;
     }
     // A save that wrote a changed strip of its own makes the copy needless.
@@ -326,6 +393,7 @@ bool AlbumExport::AddViewerFiles()
                       QStringLiteral("\r\n\r\nDas Album wurde nicht als Viewer-Album gespeichert; was davon "
                                      "schon im Zielordner lag, ist wieder entfernt."),
                   forms::vbCritical, kTitle, f.Widget());
+    TellAfterStop(QString());
     return false;
 }
 
@@ -333,10 +401,29 @@ bool AlbumExport::AddViewerFiles()
 // cannot, the copy goes again and that album stays where it was.
 bool AlbumExport::FinishReplacing()
 {
-    if (replaced.Finish(album.View().FileOps()))
+    const bool replacing = replaced.HoldsAside();
+    if (replaced.Finish(album.View().FileOps())) {
+        replacedTrashed = replacing;
         return true;
+    }
     BringBackAfterStop();
     return false;
+}
+
+// What the copy replaced lies in the trash of the medium it was on (a
+// stick), where it still takes the medium's room: the user learns where, and
+// how the room comes free.
+void AlbumExport::TellWhereReplacedWent()
+{
+    const QString trash = sys::TrashFolderOf(target.AlbumFile);
+    if (sys::SamePath(trash, sys::HomeTrashFolder()))
+        return;
+    forms::MsgBox(
+        QStringLiteral("Was der Export ersetzt hat, liegt jetzt im Papierkorb des Datenträgers:\r\n    ") +
+            trash +
+            QStringLiteral("\r\nDort belegt es weiter Platz auf dem Datenträger, bis Sie diesen "
+                           "Papierkorb leeren."),
+        forms::vbInformation, kTitle, f.Widget());
 }
 
 // A stop: a viewer album that is not whole is no album, and what the copy
@@ -347,15 +434,19 @@ void AlbumExport::TakeBackWrites()
     const sys::FileOpsUi* ui = album.View().FileOps();
     if (withViewer || (ui && ui->Stopped()))
         target.Written->RemoveAll();
-    replaced.GiveUp();
+    restoreNote = replaced.GiveUp();
 }
 
 // An export that stopped because what it writes could not be noted says so
-// (target.NoteFailure, taken before the stop forgets what was noted).
-void AlbumExport::TellNoteFailure(const QString& failure)
+// (target.NoteFailure, taken before the stop forgets what was noted); and
+// where the album it was to replace did not come back just as it was, the
+// user learns what was kept and where.
+void AlbumExport::TellAfterStop(const QString& failure)
 {
     if (!failure.isEmpty())
         forms::MsgBox(failure, forms::vbCritical, kTitle, f.Widget());
+    if (!restoreNote.isEmpty())
+        forms::MsgBox(restoreNote, forms::vbExclamation, kTitle, f.Widget());
 }
 
 // The viewer album is shown in the file manager, and the album closed.
@@ -391,6 +482,19 @@ void AlbumExport::ShowViewerAlbum()
 }
 
 } // namespace
+
+void frmMain::BringBackKilledExports()
+{
+    QStringList left;
+    for (const QString& folder : RunningExports()) {
+        // A stick that is not there keeps its note for a later start.
+        if (modKorvi::DirExists(folder))
+            modKorvi::TidyAfterKilledRuns(folder);
+        else
+            left << folder;
+    }
+    SaveRunningExports(left);
+}
 
 void frmMain::ExportAlbumTo(const QString& Path, const QString& FileName, bool CopyAll, bool DontCopyHidden,
                             bool WithViewer, bool CreateAutoPlay, bool OvertakeSettings)

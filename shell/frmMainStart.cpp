@@ -84,6 +84,7 @@ void frmMain::StartProgramState()
     AppPath = StartProgramFolder();
 
     LoadSettings();
+    BringBackKilledExports();
 
     Album.ClearUndoHistory();
     WelcomeBackground = std::make_unique<COffScreenDC>();

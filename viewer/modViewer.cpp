@@ -1,5 +1,6 @@
 #include "viewer/modViewer.h"
 
+#include "core/AlbumGuards.h"
 #include "core/modKorviPaths.h"
 #include "platform/forms/Screen.h"
 #include "platform/sys/ProgramFolder.h"
@@ -26,6 +27,9 @@ QString ProgramBaseName()
 
 void Main()
 {
+    // An export killed on the way may have set the album aside: it comes
+    // back before anything of it is read.
+    modKorvi::TidyAfterKilledRuns(modKorvi::WithoutTrailingSeparator(ProgramFolder()));
     viewer::frmCommercial& welcome = forms::Instance<viewer::frmCommercial>();
     welcome.InitStart();
     welcome.Show();

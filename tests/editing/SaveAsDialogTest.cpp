@@ -4,6 +4,7 @@
 // viewer page's new folder.
 #include "core/AlbumFilesFixture.h"
 #include "core/QStringPrint.h"
+#include "platform/forms/Application.h"
 #include "platform/sys/FileOpsInternal.h"
 #include "platform/sys/KnownFolders.h"
 #include "support/BarMouse.h"
@@ -16,6 +17,8 @@
 #include "support/TextTyping.h"
 #include "support/TreeClick.h"
 #include "support/UrlCatcher.h"
+#include "viewer/frmCommercial.h"
+#include "viewer/modViewer.h"
 
 #include <QProgressDialog>
 #include <QPushButton>
@@ -68,6 +71,46 @@ protected:
         }
     }
     static void Page(frmSaveAs& dialog, int page) { ClickButton(*dialog.cmdLeft[size_t(page)]); }
+    // The viewer, its page view and its runtime in the program folder, as a build makes them.
+    void WriteViewerProgram() const
+    {
+        Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
+        Write(app_ + QStringLiteral("pageview.kxg"), "skin");
+        Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    }
+    // The viewer album "Reise" that an export before left in Folder.
+    static void WriteViewerAlbumBefore(const QString& folder)
+    {
+        Write(folder + QStringLiteral("/Reise.kvb"), "altes Album");
+        Write(folder + QStringLiteral("/Reise_Photos/alt.jpg"), "altes Photo");
+        Write(folder + QStringLiteral("/Reise"), "alter Viewer");
+    }
+    // OK, "Ja" to replacing what is there, and the editor killed as the photo
+    // gross.jpg is being written: the editor that is killed runs on from the
+    // dialog shown here. True when it was killed so.
+    static bool KilledWhileReplacing(frmSaveAs& dialog)
+    {
+        return testsupport::KilledOnTheWay([&] {
+            sys::detail::CopiedBlockForTesting = [](const QString& target) {
+                if (target.contains(QStringLiteral("gross")))
+                    ::kill(::getpid(), SIGKILL);
+            };
+            forms::ScriptedDialogs dialogs;
+            dialogs.Answer(forms::vbYes);
+            forms::ScopedDialogHandler scope(dialogs);
+            Ok(dialog);
+        });
+    }
+    // The dialog on its viewer page, Folder chosen, without a new folder.
+    frmSaveAs& ViewerPageOnto(const QString& folder)
+    {
+        frmSaveAs& dialog = Open();
+        Page(dialog, 2);
+        EXPECT_TRUE(dialog.treFlds.FindPath(folder));
+        testsupport::Click(dialog.chkNewFolder);
+        EXPECT_EQ(dialog.chkNewFolder.Value(), forms::vbUnchecked);
+        return dialog;
+    }
     static void Ok(frmSaveAs& dialog) { ClickButton(dialog.Command1); }
 
     QString album_;
@@ -704,9 +747,7 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
 // in the way as an album of that name is, and stays after "Nein".
 TEST_F(SaveAsDialog, AViewerExportAsksBeforeItReplacesAFileOfTheUsers)
 {
-    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
-    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
-    Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    WriteViewerProgram();
     const QString stick = home_ + QStringLiteral("/Stick");
     struct Case {
         const char* file; // the user's, in the folder
@@ -765,18 +806,14 @@ TEST_F(SaveAsDialog, AViewerExportAsksBeforeItReplacesAFileOfTheUsers)
 // "Nein" the stick is as it was before the killed export, byte for byte.
 TEST_F(SaveAsDialog, AnExportKilledOnTheWayLeavesTheAlbumBeforeItForTheNextExport)
 {
-    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
-    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
-    Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    WriteViewerProgram();
     Write(shelf_ + QStringLiteral("/Reise_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
     AddItem(QStringLiteral("<AlbumPhotosPath>/gross.jpg"));
     album_ = SaveAsOpen(QStringLiteral("Reise"));
     const QString stick = home_ + QStringLiteral("/Stick");
     QDir(stick).removeRecursively();
     QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
-    Write(stick + QStringLiteral("/Reise.kvb"), "altes Album");
-    Write(stick + QStringLiteral("/Reise_Photos/alt.jpg"), "altes Photo");
-    Write(stick + QStringLiteral("/Reise"), "alter Viewer");
+    WriteViewerAlbumBefore(stick);
     Write(stick + QStringLiteral("/notiz.txt"), "Notiz");
     const auto onStick = [&] { return FilesWithContent(stick); };
     const QStringList before = onStick();
@@ -793,16 +830,7 @@ TEST_F(SaveAsDialog, AnExportKilledOnTheWayLeavesTheAlbumBeforeItForTheNextExpor
     // Killed as the large photo is being written: the editor that is killed
     // runs on from the dialog shown here.
     frmSaveAs& killed = exportOntoStick();
-    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
-        sys::detail::CopiedBlockForTesting = [](const QString& target) {
-            if (target.contains(QStringLiteral("gross")))
-                ::kill(::getpid(), SIGKILL);
-        };
-        forms::ScriptedDialogs dialogs;
-        dialogs.Answer(forms::vbYes);
-        forms::ScopedDialogHandler scope(dialogs);
-        Ok(killed);
-    }));
+    ASSERT_TRUE(KilledWhileReplacing(killed));
     forms::Unload<frmSaveAs>();
     ASSERT_NE(onStick(), before) << "the killed export was on its way";
     ASSERT_FALSE(QFile::exists(stick + QStringLiteral("/Reise.kvb"))) << "the album before it was set aside";
@@ -834,9 +862,7 @@ TEST_F(SaveAsDialog, AnExportKilledOnTheWayLeavesTheAlbumBeforeItForTheNextExpor
 // only "Ja" puts it, with everything in it, into the trash.
 TEST_F(SaveAsDialog, AViewerExportAsksAboutAFolderInItsWayAsAFolder)
 {
-    Write(app_ + QStringLiteral("viewer"), "#!/bin/sh\n");
-    Write(app_ + QStringLiteral("pageview.kxg"), "skin");
-    Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
+    WriteViewerProgram();
     const QString stick = home_ + QStringLiteral("/Stick");
     for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
         SCOPED_TRACE(answer == forms::vbYes ? "Ja" : "Nein");
@@ -887,4 +913,284 @@ TEST_F(SaveAsDialog, AViewerExportAsksAboutAFolderInItsWayAsAFolder)
         }
         forms::Unload<frmSaveAs>();
     }
+}
+
+// "Als Viewer" onto a stick over the album exported there before, "Ja", and
+// one of the album's photos cannot be copied: "Nein" stops the export while
+// another program has saved a file into the new photos folder. The album
+// before comes back whole, the other program's file beside it in a folder
+// of a free name, and the user reads where that went. A later export that
+// ends whole leaves nothing set aside on the stick: the album it replaced is
+// in the trash, whole.
+TEST_F(SaveAsDialog, AStoppedViewerExportBringsTheAlbumBeforeBackWholeBesideAnotherProgramsFile)
+{
+    WriteViewerProgram();
+    AddItem(QStringLiteral("<AlbumPhotosPath>/weg.jpg")); // not on the disk
+    album_ = SaveAsOpen(QStringLiteral("Reise"));
+    const QString stick = home_ + QStringLiteral("/Stick");
+    QDir(stick).removeRecursively();
+    QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+    WriteViewerAlbumBefore(stick);
+    Write(stick + QStringLiteral("/notiz.txt"), "Notiz");
+    const QStringList before = FilesWithContent(stick);
+    const auto hidden = [&] {
+        return QDir(stick)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral(".ersetzt"));
+    };
+    const auto exportOntoStick = [&](forms::ScriptedDialogs& dialogs) {
+        frmSaveAs& dialog = ViewerPageOnto(stick);
+        forms::ScopedDialogHandler scope(dialogs);
+        Ok(dialog);
+        forms::Unload<frmSaveAs>();
+    };
+
+    // Another program saves a file into the new photos folder as the first
+    // photo is copied there.
+    bool saved = false;
+    sys::detail::CopiedBlockForTesting = [&](const QString& target) {
+        if (saved || !target.contains(QStringLiteral("/Reise_Photos/")))
+            return;
+        saved = true;
+        QFile other(stick + QStringLiteral("/Reise_Photos/Einkauf.txt"));
+        if (other.open(QIODevice::WriteOnly))
+            other.write("Milch");
+    };
+    forms::ScriptedDialogs stopped;
+    stopped.Answer(forms::vbYes); // replace the album
+    stopped.Answer(forms::vbOK);  // the copy's own failure
+    stopped.Answer(forms::vbNo);  // not on with the other files
+    stopped.Answer(forms::vbOK);  // what came back
+    exportOntoStick(stopped);
+    sys::detail::CopiedBlockForTesting = nullptr;
+    ASSERT_TRUE(saved);
+    const QStringList texts = Texts(stopped);
+    ASSERT_EQ(texts.size(), 4) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("weg.jpg"))) << texts[2].toStdString();
+    EXPECT_EQ(texts[3],
+              QStringLiteral("Inzwischen hatte ein anderes Programm etwas an den Platz des vorigen "
+                             "Albums gelegt. Es ist erhalten und liegt jetzt unter:\r\n    ") +
+                  stick +
+                  QStringLiteral("/Reise_Photos (1)\r\n\r\nDas vorige Album ist wieder vollständig an "
+                                 "seinem Platz."));
+    QStringList expected = before;
+    expected << QStringLiteral("Reise_Photos (1)/Einkauf.txt=Milch");
+    expected.sort();
+    QStringList after = FilesWithContent(stick);
+    after.sort();
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+    EXPECT_EQ(Form().SelPage, 1) << "the album is open again";
+
+    // The photo found again, the export once more: whole.
+    Write(shelf_ + QStringLiteral("/Reise_Photos/weg.jpg"), "weg");
+    testsupport::UrlCatcher catcher({QStringLiteral("file")});
+    forms::ScriptedDialogs whole;
+    whole.Answer(forms::vbYes);
+    exportOntoStick(whole);
+    ASSERT_EQ(whole.Calls().size(), 1u) << Texts(whole).join(u'\n').toStdString();
+    EXPECT_EQ(Form().SelPage, 0) << "the viewer export ended whole";
+    EXPECT_EQ(Read(stick + QStringLiteral("/Reise_Photos/weg.jpg")), QByteArray("weg"));
+    EXPECT_EQ(Read(stick + QStringLiteral("/Reise_Photos (1)/Einkauf.txt")), QByteArray("Milch"));
+    EXPECT_EQ(hidden(), QStringList()) << "what was set aside for the album went";
+    EXPECT_EQ(Trashed(), (QStringList{QStringLiteral("Reise"), QStringLiteral("Reise.kvb"),
+                                      QStringLiteral("Reise_Photos")}));
+    EXPECT_EQ(FilesWithContent(home_ + QStringLiteral("/.local/share/Trash/files/Reise_Photos")),
+              QStringList{QStringLiteral("alt.jpg=altes Photo")});
+}
+
+// "Als Viewer" onto a stick over the album exported there before, "Ja", and
+// the editor killed while the photos are copied: the album set aside comes
+// back wherever the product next meets the stick, before anything is asked
+// about it: in the export dialog clicked onto the stick, and as the viewer
+// of another album on the stick starts. The stick is then as it was before
+// the killed export, byte for byte.
+TEST_F(SaveAsDialog, AnExportKilledOnTheWayBringsTheAlbumBeforeBackWhereTheStickIsMetNext)
+{
+    WriteViewerProgram();
+    Write(shelf_ + QStringLiteral("/Reise_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
+    AddItem(QStringLiteral("<AlbumPhotosPath>/gross.jpg"));
+    album_ = SaveAsOpen(QStringLiteral("Reise"));
+    const QString stick = home_ + QStringLiteral("/Stick");
+    enum class Meeting { Dialog, Viewer };
+    struct Case {
+        const char* what;
+        Meeting meeting;
+    };
+    const Case cases[] = {{"the export dialog clicked onto the stick", Meeting::Dialog},
+                          {"the viewer of another album on the stick starts", Meeting::Viewer}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(stick).removeRecursively();
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        WriteViewerAlbumBefore(stick);
+        Write(stick + QStringLiteral("/Rom.kvb"),
+              "<Header>\r\n Version=3.0\r\n Caption=Rom\r\n</Header>\r\n");
+        Write(stick + QStringLiteral("/Rom"), "Roms Viewer");
+        const QStringList before = FilesWithContent(stick);
+
+        frmSaveAs& killed = ViewerPageOnto(stick);
+        ASSERT_TRUE(KilledWhileReplacing(killed));
+        forms::Unload<frmSaveAs>();
+        ASSERT_FALSE(QFile::exists(stick + QStringLiteral("/Reise.kvb"))) << "the album before was set aside";
+
+        forms::ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scope(dialogs);
+        if (c.meeting == Meeting::Dialog) {
+            frmSaveAs& dialog = Open();
+            Page(dialog, 2);
+            ASSERT_TRUE(dialog.treFlds.FindPath(stick));
+            const forms::Node* onStick = dialog.treFlds.tree.SelectedItem();
+            ASSERT_TRUE(dialog.treFlds.FindPath(home_));
+            testsupport::ClickNode(dialog.treFlds.tree, onStick);
+            EXPECT_EQ(dialog.treFlds.CurrentPath(), stick);
+            EXPECT_EQ(FilesWithContent(stick), before);
+            ClickButton(dialog.Command2);
+            forms::Unload<frmSaveAs>();
+        } else {
+            modViewer::ProgramFileOverride = stick + QStringLiteral("/Rom");
+            modViewer::Main();
+            forms::DoEvents();
+            EXPECT_EQ(FilesWithContent(stick), before);
+            forms::Unload<viewer::frmCommercial>();
+            modViewer::ProgramFileOverride.clear();
+        }
+        EXPECT_TRUE(dialogs.Calls().empty()) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(FilesWithContent(stick), before);
+        EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Reise", "Reise.kvb", "Reise_Photos", "Rom", "Rom.kvb"}));
+        EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+        EXPECT_EQ(Form().Album.Album_FileName, album_);
+    }
+}
+
+// What lies in the way of a viewer export onto a stick is named for what it
+// is: a folder where the album file goes is asked about as a folder, with
+// what it holds; the AutoPlay start files that start another album are
+// named. "Nein" leaves all of it as it was; "Ja" replaces it once the album
+// is whole, what was there in the trash.
+TEST_F(SaveAsDialog, AViewerExportNamesWhatIsInItsWay)
+{
+    WriteViewerProgram();
+    const QString stick = home_ + QStringLiteral("/Stick");
+    const QString inStick = QStringLiteral("Im Ordner\r\n    ") + stick + QStringLiteral("\r\n");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> there; // on the stick before
+        bool autoPlay;
+        QString question;
+        QStringList trashed; // after "Ja"
+    };
+    const std::vector<std::pair<const char*, const char*>> romStart{
+        {"Rom.kvb", "Roms Album"},
+        {"Rom", "Roms Viewer"},
+        {"autorun.inf", "[AUTORUN]\r\nOPEN=Rom\r\n"},
+        {"autorun", "#!/bin/sh\n"}};
+    std::vector<std::pair<const char*, const char*>> albumAndStart = romStart;
+    albumAndStart.push_back({"Reise.kvb", "altes Album"});
+    const Case cases[] = {
+        {"a folder named as the album file, holding a letter",
+         {{"Reise.kvb/Brief.txt", "Lieber Hans"}},
+         false,
+         inStick +
+             QStringLiteral("liegt bereits ein Ordner mit dem Namen \"Reise.kvb\", den das Viewer-Album "
+                            "braucht. Er enthält:\r\n    Brief.txt\r\nMöchten Sie den Ordner mit allem, "
+                            "was darin liegt, ersetzen?"),
+         {QStringLiteral("Reise.kvb")}},
+        {"the AutoPlay start of another album",
+         romStart,
+         true,
+         inStick +
+             QStringLiteral("existieren bereits Dateien mit den Namen \"autorun.inf\" und \"autorun\", die "
+                            "das Viewer-Album braucht. Möchten Sie sie ersetzen?"),
+         {QStringLiteral("autorun"), QStringLiteral("autorun.inf")}},
+        {"an album of the name beside the AutoPlay start",
+         albumAndStart,
+         true,
+         inStick +
+             QStringLiteral("existiert bereits ein Album mit dem Namen \"Reise\". Dort liegen auch die "
+                            "Dateien \"autorun.inf\" und \"autorun\", mit denen der Datenträger von selbst "
+                            "ein Album startet. Möchten Sie das Album und diese Dateien ersetzen?"),
+         {QStringLiteral("Reise.kvb"), QStringLiteral("autorun"), QStringLiteral("autorun.inf")}},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(answer == forms::vbYes ? "Ja" : "Nein");
+            shelltest::EditorAlbum().ClearPhotos();
+            AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+            album_ = SaveAsOpen(QStringLiteral("Reise"));
+            QDir(stick).removeRecursively();
+            QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+            for (const auto& [name, bytes] : c.there)
+                Write(stick + u'/' + QLatin1String(name), bytes);
+            const QStringList before = FilesWithContent(stick);
+            testsupport::UrlCatcher catcher({QStringLiteral("file")});
+
+            frmSaveAs& dialog = ViewerPageOnto(stick);
+            if (c.autoPlay)
+                testsupport::Click(dialog.chkAutoPlay);
+            forms::ScriptedDialogs dialogs;
+            dialogs.Answer(answer);
+            forms::ScopedDialogHandler scope(dialogs);
+            Ok(dialog);
+            ASSERT_EQ(dialogs.Calls().size(), 1u) << Texts(dialogs).join(u'\n').toStdString();
+            EXPECT_EQ(dialogs.Calls()[0].text, c.question);
+            EXPECT_EQ(dialogs.Calls()[0].buttons & 0xF, forms::vbYesNo);
+            EXPECT_EQ(dialogs.Calls()[0].defaultIndex, 1) << "Return keeps what is there";
+            if (answer == forms::vbNo) {
+                EXPECT_EQ(FilesWithContent(stick), before);
+                EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+                EXPECT_EQ(Form().SelPage, 1);
+            } else {
+                EXPECT_EQ(Form().SelPage, 0) << "the viewer export ended whole";
+                EXPECT_TRUE(QFileInfo(stick + QStringLiteral("/Reise.kvb")).isFile());
+                EXPECT_EQ(Trashed(), c.trashed);
+                if (c.autoPlay) {
+                    EXPECT_TRUE(Read(stick + QStringLiteral("/autorun.inf")).contains("OPEN=Reise"));
+                }
+            }
+            forms::Unload<frmSaveAs>();
+        }
+    }
+}
+
+// "Als Viewer" onto a stick over the album exported there before, "Ja": the
+// album replaced goes into the stick's own trash, where it still takes the
+// stick's room, and once the export is whole the user reads where it went.
+TEST_F(SaveAsDialog, AnAlbumReplacedOnAStickIsSaidToLieInTheSticksOwnTrash)
+{
+    WriteViewerProgram();
+    const QString stick = home_ + QStringLiteral("/Stick");
+    QDir(stick).removeRecursively();
+    QDir().mkpath(stick);
+    const QByteArray mountPoint = QFile::encodeName(stick);
+    const auto exportIt = [&] {
+        WriteViewerAlbumBefore(stick);
+        testsupport::UrlCatcher catcher({QStringLiteral("file")});
+        frmSaveAs& dialog = ViewerPageOnto(stick);
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbYes);
+        dialogs.Answer(forms::vbOK);
+        forms::ScopedDialogHandler scope(dialogs);
+        Ok(dialog);
+        const QStringList texts = Texts(dialogs);
+        ASSERT_EQ(texts.size(), 2) << texts.join(u'\n').toStdString();
+        const QString trash = stick + QStringLiteral("/.Trash-") + QString::number(::getuid());
+        EXPECT_EQ(texts[1], QStringLiteral("Was der Export ersetzt hat, liegt jetzt im Papierkorb des "
+                                           "Datenträgers:\r\n    ") +
+                                trash +
+                                QStringLiteral("\r\nDort belegt es weiter Platz auf dem Datenträger, bis Sie "
+                                               "diesen Papierkorb leeren."));
+        EXPECT_EQ(dialogs.Calls()[1].icon, forms::vbInformation);
+        EXPECT_EQ(FilesWithContent(trash + QStringLiteral("/files")),
+                  (QStringList{QStringLiteral("Reise=alter Viewer"), QStringLiteral("Reise.kvb=altes Album"),
+                               QStringLiteral("Reise_Photos/alt.jpg=altes Photo")}));
+        EXPECT_EQ(Form().SelPage, 0) << "the viewer export ended whole";
+        forms::Unload<frmSaveAs>();
+    };
+    if (!testsupport::WithOwnMounts(
+            [&] { return ::mount("none", mountPoint.constData(), "tmpfs", 0, "size=4m") == 0; }, exportIt))
+        GTEST_SKIP() << "not tried: the system allows no mount namespace of its own";
 }

@@ -15,6 +15,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Picture.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "shell/frmEmpty.h"
 #include "shell/frmMain.h"
 #include "shell/frmWelcome.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -39,10 +41,12 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using forms::ScriptedDialogs;
@@ -512,6 +516,70 @@ TEST_F(EditorStart, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
             forms::DoEvents();
         }
     }
+}
+
+// An export onto a stick over the album exported there before, "Ja", and
+// the editor killed while the photo is copied: the album set aside comes
+// back at the editor's next start, the stick as it was before, and the start
+// has nothing left to bring back after that.
+TEST_F(EditorStart, WhatAnExportKilledOnTheWaySetAsideComesBackAtTheNextStart)
+{
+    modRegTools::SaveString(MainKey, QStringLiteral("LibraryPath"), home + QStringLiteral("/Alben"),
+                            HKEY_CURRENT_USER);
+    const QString album = home + QStringLiteral("/Alben/Urlaub.kvb");
+    WriteFile(album, "<Header>\r\n Version=3.0\r\n Caption=Urlaub\r\n</Header>\r\n<Photos>\r\n <Photo>\r\n"
+                     "  FileName=<AlbumPhotosPath>\\strand.jpg\r\n </Photo>\r\n</Photos>\r\n");
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 180, 40));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Alben/Urlaub_Photos")));
+    ASSERT_TRUE(photo.save(home + QStringLiteral("/Alben/Urlaub_Photos/strand.jpg")));
+    const QString stick = home + QStringLiteral("/Stick");
+    WriteFile(stick + QStringLiteral("/Urlaub.kvb"), "altes Album");
+    WriteFile(stick + QStringLiteral("/Urlaub_Photos/alt.jpg"), "altes Photo");
+    WriteFile(stick + QStringLiteral("/notiz.txt"), "Notiz");
+    const auto onStick = [&] {
+        QStringList files;
+        QDirIterator it(stick, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.contains(QStringLiteral(".ersetzt")))
+                files << path.mid(stick.size() + 1) + u'=' + QString::fromUtf8(ReadFile(path));
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList before = onStick();
+
+    modKorvi::CommandLine = album;
+    modKorvi::Main();
+    frmMain& killed = forms::Instance<frmMain>();
+    ASSERT_EQ(killed.Album.Album_FileName, album);
+    ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+        sys::detail::CopiedBlockForTesting = [](const QString& target) {
+            if (target.contains(QStringLiteral("strand")))
+                ::kill(::getpid(), SIGKILL);
+        };
+        ScriptedDialogs dialogs;
+        forms::ScopedDialogHandler scoped(dialogs);
+        dialogs.Answer(forms::vbYes);
+        killed.ExportAlbumTo(stick, QStringLiteral("Urlaub"), true, false, false, false, false);
+    }));
+    ASSERT_TRUE(forms::Unload<frmMain>());
+    forms::DoEvents();
+    ASSERT_FALSE(QFile::exists(stick + QStringLiteral("/Urlaub.kvb"))) << "the album before was set aside";
+    ASSERT_NE(onStick(), before);
+
+    modKorvi::CommandLine.clear();
+    ScriptedDialogs dialogs;
+    forms::ScopedDialogHandler scoped(dialogs);
+    modKorvi::Main();
+    EXPECT_TRUE(dialogs.Calls().empty());
+    EXPECT_EQ(onStick(), before);
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"notiz.txt", "Urlaub.kvb", "Urlaub_Photos"}));
+    EXPECT_EQ(modRegTools::GetString(MainKey, QStringLiteral("RunningExports"), QString(), HKEY_CURRENT_USER),
+              QString());
 }
 
 TEST_F(EditorStart, ClosingOnTheLibraryOrWelcomePageAsksNothing)

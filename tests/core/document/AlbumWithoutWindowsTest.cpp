@@ -539,48 +539,74 @@ TEST(AlbumWithoutWindows, MakingWayForACopyHoldsAsksAndReplacesWhole)
 }
 
 // A copy that stops while another program has put a file at the replaced
-// album's place: the album cannot come back yet, so it stays aside, never
-// taken for one to throw away, and the next listing brings it back once its
-// place is free.
-TEST(AlbumWithoutWindows, AReplacedAlbumThatCannotComeBackStaysAsideUntilItsPlaceIsFree)
+// album's place: the album comes back whole, and that file moves beside it
+// under a free name, which the user learns. Where even that cannot be done
+// (the folder takes no rename), the album stays aside, never taken for one
+// to throw away, the user learns where it is kept, and the next listing
+// brings it back once it can.
+TEST(AlbumWithoutWindows, AReplacedAlbumComesBackWholeAndWhatTookItsPlaceMovesBeside)
 {
     const QString folder = InHome("Ziel");
     const QString target = folder + QStringLiteral("/Reise.kvb");
+    const QString beside = folder + QStringLiteral("/Reise (1).kvb");
     const QString trash = sys::HomeTrashFolder() + QStringLiteral("/files");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(sys::WriteTextLines(target, {QStringLiteral("alt")}));
-    AnsweringView view;
-    view.answer = true;
-    AlbumDocument document;
-    document.SetView(&view);
-    std::shared_ptr<sys::FileLock> hold;
     auto hidden = [&] {
         return QDir(folder)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
             .filter(QStringLiteral(".ersetzt"));
     };
-    {
-        modKorvi::ReplacedAlbum replaced;
-        ASSERT_TRUE(document.MakeWayForAlbum(target, {}, QStringLiteral("Ersetzen?"), hold, replaced));
-        ASSERT_FALSE(QFileInfo::exists(target));
-        ASSERT_TRUE(sys::WriteTextLines(target, {QStringLiteral("fremd")}));
-        replaced.GiveUp();
+    for (const bool renameRefused : {false, true}) {
+        SCOPED_TRACE(renameRefused ? "the folder takes no rename" : "the folder takes renames");
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(sys::WriteTextLines(target, {QStringLiteral("alt")}));
+        AnsweringView view;
+        view.answer = true;
+        AlbumDocument document;
+        document.SetView(&view);
+        std::shared_ptr<sys::FileLock> hold;
+        QString note;
+        {
+            modKorvi::ReplacedAlbum replaced;
+            ASSERT_TRUE(document.MakeWayForAlbum(target, {}, QStringLiteral("Ersetzen?"), hold, replaced));
+            ASSERT_FALSE(QFileInfo::exists(target));
+            ASSERT_TRUE(sys::WriteTextLines(target, {QStringLiteral("fremd")}));
+            if (renameRefused) {
+                testsupport::PermissionsBind bind;
+                ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+                note = replaced.GiveUp();
+                ASSERT_TRUE(
+                    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            } else {
+                note = replaced.GiveUp();
+            }
+        }
+        hold.reset();
+        if (renameRefused) {
+            EXPECT_EQ(Lines(target), QStringList{QStringLiteral("fremd")});
+            ASSERT_EQ(hidden().size(), 1) << "the album that could not come back went";
+            const QString kept = folder + u'/' + hidden()[0] + QStringLiteral("/Reise.kvb");
+            EXPECT_EQ(Lines(kept), QStringList{QStringLiteral("alt")});
+            EXPECT_TRUE(note.contains(QStringLiteral("nicht ganz an seinen Platz zurück")))
+                << note.toStdString();
+            EXPECT_TRUE(note.contains(kept)) << note.toStdString();
+            EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
+            // The next listing, where the folder takes renames again.
+            modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+        } else {
+            EXPECT_TRUE(note.contains(beside)) << note.toStdString();
+            EXPECT_TRUE(note.contains(QStringLiteral("wieder vollständig an seinem Platz")))
+                << note.toStdString();
+        }
+        EXPECT_EQ(Lines(target), QStringList{QStringLiteral("alt")});
+        EXPECT_EQ(Lines(beside), QStringList{QStringLiteral("fremd")});
+        EXPECT_EQ(hidden(), QStringList());
+        EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
+        // Later listings leave both as they are.
+        modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+        EXPECT_EQ(Lines(target), QStringList{QStringLiteral("alt")});
+        EXPECT_EQ(Lines(beside), QStringList{QStringLiteral("fremd")});
     }
-    hold.reset();
-    EXPECT_EQ(Lines(target), QStringList{QStringLiteral("fremd")});
-    ASSERT_EQ(hidden().size(), 1);
-    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
-    EXPECT_EQ(Lines(target), QStringList{QStringLiteral("fremd")});
-    ASSERT_EQ(hidden().size(), 1) << "the album that could not come back went";
-    EXPECT_EQ(Lines(folder + u'/' + hidden()[0] + QStringLiteral("/Reise.kvb")),
-              QStringList{QStringLiteral("alt")});
-    EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
-
-    ASSERT_TRUE(QFile::remove(target));
-    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
-    EXPECT_EQ(Lines(target), QStringList{QStringLiteral("alt")});
-    EXPECT_EQ(hidden(), QStringList());
-    EXPECT_FALSE(QDir(trash).exists() && !QDir(trash).isEmpty());
 }
 
 // What a run killed on the way left beside an album: the next listing takes
@@ -588,9 +614,10 @@ TEST(AlbumWithoutWindows, AReplacedAlbumThatCannotComeBackStaysAsideUntilItsPlac
 // (however the record spells it), nothing in a hidden folder (the album set
 // aside lies in one), no line the run did not finish. A folder left empty
 // at the album's place, which the record does not name, does not keep the
-// album away; a folder that another program wrote into stays, and the
-// album's part whose place it takes comes back once it is free. An album
-// brought back is never taken later for what the run wrote.
+// album away; a folder that another program wrote into stays whole beside
+// the album under a free name, and the album's part whose place it took
+// comes back. An album brought back is never taken later for what the run
+// wrote.
 TEST(AlbumWithoutWindows, AKilledRunsRecordTakesAwayOnlyWhatTheRunWroteBesideTheAlbum)
 {
     const QString home = testsupport::HomeDir();
@@ -638,9 +665,9 @@ TEST(AlbumWithoutWindows, AKilledRunsRecordTakesAwayOnlyWhatTheRunWroteBesideThe
     EXPECT_FALSE(QFileInfo::exists(aside));
 
     // Another run killed after it made the photos folder, which another
-    // program wrote into meanwhile: the folder stays with that file, the
-    // album file comes back, its photos stay aside until their place is
-    // free, and the album file brought back stays at every later listing.
+    // program wrote into meanwhile: the album comes back whole, that file
+    // stays in its folder, which moves beside the album under a free name,
+    // and the album brought back stays at every later listing.
     QDir(folder).removeRecursively();
     write(aside + QStringLiteral("/Reise.kvb"), "altes Album");
     write(aside + QStringLiteral("/Reise_Photos/a.jpg"), "altes Photo");
@@ -657,12 +684,10 @@ TEST(AlbumWithoutWindows, AKilledRunsRecordTakesAwayOnlyWhatTheRunWroteBesideThe
         modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
         EXPECT_EQ(Lines(folder + QStringLiteral("/Reise.kvb")), QStringList{"altes Album"});
         EXPECT_EQ(QDir(folder + QStringLiteral("/Reise_Photos")).entryList(QDir::Files),
+                  QStringList{"a.jpg"});
+        EXPECT_EQ(Lines(folder + QStringLiteral("/Reise_Photos/a.jpg")), QStringList{"altes Photo"});
+        EXPECT_EQ(QDir(folder + QStringLiteral("/Reise_Photos (1)")).entryList(QDir::Files),
                   QStringList{"fremd.txt"});
-        EXPECT_EQ(Lines(aside + QStringLiteral("/Reise_Photos/a.jpg")), QStringList{"altes Photo"});
+        EXPECT_FALSE(QFileInfo::exists(aside));
     }
-    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Reise_Photos/fremd.txt")));
-    modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
-    EXPECT_EQ(Lines(folder + QStringLiteral("/Reise.kvb")), QStringList{"altes Album"});
-    EXPECT_EQ(Lines(folder + QStringLiteral("/Reise_Photos/a.jpg")), QStringList{"altes Photo"});
-    EXPECT_FALSE(QFileInfo::exists(aside));
 }
