@@ -19,8 +19,9 @@
 # album into <album folder> (made anew), as the album program's export does
 # it; further arguments go to viewer_album_export. The script gets a home of
 # its own in a temporary folder, gone when it ends: everything the programs
-# write from now on stays there.
-#   export_viewer_album <build folder> <name> <album folder> [every-type]
+# write from now on stays there. The export runs without a screen unless
+# $export_platform names Qt's platform for it (xcb: on the screen).
+#   export_viewer_album <build folder> <name> <album folder> [every-type | slow <seconds>]
 export_viewer_album() {
     local work
     work=$(mktemp -d) || return 1
@@ -32,7 +33,7 @@ export_viewer_album() {
     rm -rf "$3"
     # The export opens the sample album of the program folder, which one
     # program at a time may hold: scripts that run side by side take turns.
-    QT_QPA_PLATFORM=offscreen flock "$1/tests/viewer_album_export" \
+    QT_QPA_PLATFORM=${export_platform:-offscreen} flock "$1/tests/viewer_album_export" \
         "$1/tests/viewer_album_export" "$1/bin" "$2" "$3" "${@:4}"
 }
 

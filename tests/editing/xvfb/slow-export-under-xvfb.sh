@@ -1,23 +1,17 @@
 #!/bin/bash
 # A viewer export onto a slow stick, on a virtual screen: the data of each
-# photo takes four seconds to reach the stick (see SlowExport.cpp). The
-# progress window "Kopieren" comes up with the first photo and goes on
-# painting while a photo is on its way: a window laid over it and taken
-# away again is painted anew within two seconds, dark letters on a light
-# ground, as the X server shows it. The export then ends whole.
+# photo takes four seconds to reach the stick (viewer_album_export's
+# "slow"). The progress window "Kopieren" comes up with the first photo and
+# goes on painting while a photo is on its way: a window laid over it and
+# taken away again is painted anew within two seconds, dark letters on a
+# light ground, as the X server shows it. The export then ends whole.
 #   slow-export-under-xvfb.sh <build folder>
 set -u
 build=$(cd "${1:?build folder}" && pwd)
-if [ -z "${SLOW_EXPORT_INSIDE:-}" ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    export HOME=$work/home XDG_RUNTIME_DIR=$work/run TESMO_CONFIG_DIR=$work/config WORK=$work SLOW_EXPORT_INSIDE=1
-    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-    mkdir -p "$HOME" "$TESMO_CONFIG_DIR"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    export QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer
+if [ "${2:-}" != --inside ]; then
+    export QT_MEDIA_BACKEND=gstreamer
     source "$(dirname "$0")/../../support/virtual-screen.sh"
-    virtual_screen -- "$0" "$build"
+    virtual_screen -- "$0" "$build" --inside
     exit $?
 fi
 
@@ -25,9 +19,11 @@ fi
 shot_prefix=slow-export
 source "$(dirname "$0")/../../support/screen-script.sh"
 source "$(dirname "$0")/../../support/screen-windows.sh"
-stick=$WORK/Stick
+source "$(dirname "$0")/../../support/viewer-album.sh"
+stick=$(mktemp -d)/Stick
+trap 'rm -rf "$(dirname "$stick")"' EXIT
 
-"$build/tests/slow_export_under_xvfb" "$build/bin" Gartenjahr "$stick" 4 >"$WORK/export.out" 2>"$WORK/export.log" &
+export_platform=xcb export_viewer_album "$build" Gartenjahr "$stick" slow 4 >"$stick.out" 2>&1 &
 exporting=$!
 watch $exporting "the export"
 wait_for Kopieren 3 || fail "no progress window \"Kopieren\" came up with the first photo"
@@ -47,6 +43,6 @@ within 2 painted || fail "the progress window was not painted anew while a photo
 alive $exporting || fail "the export ended before the progress window was painted anew"
 
 ended $exporting 120
-grep -qx exported "$WORK/export.out" ||
-    fail "the viewer album is not whole: $(cat "$WORK/export.out" "$WORK/export.log")"
+[ -x "$stick/Gartenjahr" ] && [ -f "$stick/Gartenjahr.kvb" ] ||
+    fail "the viewer album is not whole: $(cat "$stick.out")"
 exit $failed

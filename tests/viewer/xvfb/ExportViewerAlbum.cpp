@@ -10,6 +10,10 @@
 // each kind it accepts are added at its end (H.264 in MP4, motion JPEG in
 // AVI, Windows Media in ASF), each playing ten seconds:
 //   viewer_album_export <program folder> <sample album name> <target folder> every-type
+// With "slow", the copy's photos folder takes the data of each file the
+// seconds given to reach it, as a slow stick does, and the editor is on the
+// screen meanwhile, the export's progress over it:
+//   viewer_album_export <program folder> <sample album name> <target folder> slow <seconds>
 // Run it with a home of its own: it writes the album program's settings.
 #include "core/CPhoto.h"
 #include "core/modAlsoInViewer.h"
@@ -19,6 +23,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/media/MediaFiles.h"
+#include "platform/sys/FileOpsInternal.h"
 #include "shell/modKorviStart.h"
 #include "support/Editor.h"
 #include "support/EscapeDialogs.h"
@@ -28,16 +33,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
     const bool everyType = argc == 5 && std::strcmp(argv[4], "every-type") == 0;
-    if (argc != 4 && !everyType) {
-        std::fprintf(
-            stderr,
-            "usage: viewer_album_export <program folder> <sample album> <target folder> [every-type]\n");
+    const bool slow = argc == 6 && std::strcmp(argv[4], "slow") == 0;
+    if (argc != 4 && !everyType && !slow) {
+        std::fprintf(stderr, "usage: viewer_album_export <program folder> <sample album> <target folder> "
+                             "[every-type | slow <seconds>]\n");
         return 2;
     }
     forms::Application app(argc, argv);
@@ -108,7 +115,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "viewer_album_export: the videos were not added\n");
         return 1;
     }
+    if (slow) {
+        main.Show();
+        forms::DoEvents();
+        const auto flush = static_cast<unsigned long>(std::atof(argv[5]) * 1e6);
+        const QString photos = target + u'/' + name + QStringLiteral("_Photos/");
+        sys::detail::DiskStepForTesting = [photos, flush](sys::detail::DiskStep step, const QString& path) {
+            if (step == sys::detail::DiskStep::FileFlushed && path.startsWith(photos))
+                QThread::usleep(flush);
+        };
+    }
     main.ExportAlbumTo(target, name, true, false, true, true, false);
+    sys::detail::DiskStepForTesting = nullptr;
     main.Album.Album_Changed = false;
     testsupport::UnloadEditor();
     const bool done = QFileInfo(target + u'/' + name).isExecutable() &&
