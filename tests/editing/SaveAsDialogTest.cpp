@@ -916,23 +916,16 @@ TEST_F(SaveAsDialog, AViewerExportAsksAboutAFolderInItsWayAsAFolder)
 }
 
 // "Als Viewer" onto a stick over the album exported there before, "Ja", and
-// one of the album's photos cannot be copied: "Nein" stops the export while
-// another program has saved a file into the new photos folder. The album
-// before comes back whole, the other program's file beside it in a folder
-// of a free name, and the user reads where that went. A later export that
-// ends whole leaves nothing set aside on the stick: the album it replaced is
-// in the trash, whole.
+// the export stops while another program has saved a file into the new
+// photos folder: "Nein" after a photo that cannot be copied, or "Abbrechen"
+// in the copy's progress. The album before comes back whole, the other
+// program's file beside it in a folder of a free name, and the user reads
+// where that went. A later export that ends whole leaves nothing set aside
+// on the stick: the album it replaced is in the trash, whole.
 TEST_F(SaveAsDialog, AStoppedViewerExportBringsTheAlbumBeforeBackWholeBesideAnotherProgramsFile)
 {
     WriteViewerProgram();
-    AddItem(QStringLiteral("<AlbumPhotosPath>/weg.jpg")); // not on the disk
-    album_ = SaveAsOpen(QStringLiteral("Reise"));
     const QString stick = home_ + QStringLiteral("/Stick");
-    QDir(stick).removeRecursively();
-    QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
-    WriteViewerAlbumBefore(stick);
-    Write(stick + QStringLiteral("/notiz.txt"), "Notiz");
-    const QStringList before = FilesWithContent(stick);
     const auto hidden = [&] {
         return QDir(stick)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
@@ -944,60 +937,108 @@ TEST_F(SaveAsDialog, AStoppedViewerExportBringsTheAlbumBeforeBackWholeBesideAnot
         Ok(dialog);
         forms::Unload<frmSaveAs>();
     };
-
-    // Another program saves a file into the new photos folder as the first
-    // photo is copied there.
-    bool saved = false;
-    sys::detail::CopiedBlockForTesting = [&](const QString& target) {
-        if (saved || !target.contains(QStringLiteral("/Reise_Photos/")))
-            return;
-        saved = true;
-        QFile other(stick + QStringLiteral("/Reise_Photos/Einkauf.txt"));
-        if (other.open(QIODevice::WriteOnly))
-            other.write("Milch");
+    struct Case {
+        const char* what;
+        const char* photo; // the album's second photo
+        QByteArray bytes;  // on the disk; none: missing
+        bool cancel;       // "Abbrechen" in the copy's progress
+        std::vector<int32_t> answers;
     };
-    forms::ScriptedDialogs stopped;
-    stopped.Answer(forms::vbYes); // replace the album
-    stopped.Answer(forms::vbOK);  // the copy's own failure
-    stopped.Answer(forms::vbNo);  // not on with the other files
-    stopped.Answer(forms::vbOK);  // what came back
-    exportOntoStick(stopped);
-    sys::detail::CopiedBlockForTesting = nullptr;
-    ASSERT_TRUE(saved);
-    const QStringList texts = Texts(stopped);
-    ASSERT_EQ(texts.size(), 4) << texts.join(u'\n').toStdString();
-    EXPECT_TRUE(texts[2].contains(QStringLiteral("weg.jpg"))) << texts[2].toStdString();
-    EXPECT_EQ(texts[3],
-              QStringLiteral("Inzwischen hatte ein anderes Programm etwas an den Platz des vorigen "
-                             "Albums gelegt. Es ist erhalten und liegt jetzt unter:\r\n    ") +
-                  stick +
-                  QStringLiteral("/Reise_Photos (1)\r\n\r\nDas vorige Album ist wieder vollständig an "
-                                 "seinem Platz."));
-    QStringList expected = before;
-    expected << QStringLiteral("Reise_Photos (1)/Einkauf.txt=Milch");
-    expected.sort();
-    QStringList after = FilesWithContent(stick);
-    after.sort();
-    EXPECT_EQ(after, expected);
-    EXPECT_EQ(hidden(), QStringList());
-    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
-    EXPECT_EQ(Form().SelPage, 1) << "the album is open again";
+    const Case cases[] = {
+        {"Nein after a photo that cannot be copied",
+         "weg.jpg",
+         QByteArray(),
+         false,
+         {forms::vbYes, forms::vbOK, forms::vbNo, forms::vbOK}},
+        {"Abbrechen while the large photo is copied",
+         "gross.jpg",
+         QByteArray(1024 * 1024, 'g'),
+         true,
+         {forms::vbYes, forms::vbOK}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shelltest::EditorAlbum().ClearPhotos();
+        AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
+        AddItem(QStringLiteral("<AlbumPhotosPath>/") + QLatin1String(c.photo));
+        const QString photo = shelf_ + QStringLiteral("/Reise_Photos/") + QLatin1String(c.photo);
+        QFile::remove(photo);
+        if (!c.bytes.isEmpty())
+            Write(photo, c.bytes);
+        album_ = SaveAsOpen(QStringLiteral("Reise"));
+        QDir(stick).removeRecursively();
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        WriteViewerAlbumBefore(stick);
+        Write(stick + QStringLiteral("/notiz.txt"), "Notiz");
+        const QStringList before = FilesWithContent(stick);
 
-    // The photo found again, the export once more: whole.
-    Write(shelf_ + QStringLiteral("/Reise_Photos/weg.jpg"), "weg");
-    testsupport::UrlCatcher catcher({QStringLiteral("file")});
-    forms::ScriptedDialogs whole;
-    whole.Answer(forms::vbYes);
-    exportOntoStick(whole);
-    ASSERT_EQ(whole.Calls().size(), 1u) << Texts(whole).join(u'\n').toStdString();
-    EXPECT_EQ(Form().SelPage, 0) << "the viewer export ended whole";
-    EXPECT_EQ(Read(stick + QStringLiteral("/Reise_Photos/weg.jpg")), QByteArray("weg"));
-    EXPECT_EQ(Read(stick + QStringLiteral("/Reise_Photos (1)/Einkauf.txt")), QByteArray("Milch"));
-    EXPECT_EQ(hidden(), QStringList()) << "what was set aside for the album went";
-    EXPECT_EQ(Trashed(), (QStringList{QStringLiteral("Reise"), QStringLiteral("Reise.kvb"),
-                                      QStringLiteral("Reise_Photos")}));
-    EXPECT_EQ(FilesWithContent(home_ + QStringLiteral("/.local/share/Trash/files/Reise_Photos")),
-              QStringList{QStringLiteral("alt.jpg=altes Photo")});
+        // Another program saves a file into the new photos folder as the
+        // first photo is copied there; the large one copies slowly, as onto
+        // a slow stick.
+        std::atomic<bool> saved{false}, copyingLarge{false};
+        sys::detail::CopiedBlockForTesting = [&](const QString& target) {
+            if (!saved && target.contains(QStringLiteral("/Reise_Photos/"))) {
+                saved = true;
+                QFile other(stick + QStringLiteral("/Reise_Photos/Einkauf.txt"));
+                if (other.open(QIODevice::WriteOnly))
+                    other.write("Milch");
+            }
+            if (c.cancel && target.contains(QStringLiteral("gross"))) {
+                copyingLarge = true;
+                QThread::msleep(400);
+            }
+        };
+        bool cancelled = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (c.cancel && !cancelled && copyingLarge)
+                cancelled = ClickCancelOfCopyProgress();
+        });
+        user.start(10);
+        forms::ScriptedDialogs stopped;
+        for (const int32_t answer : c.answers)
+            stopped.Answer(answer);
+        exportOntoStick(stopped);
+        user.stop();
+        sys::detail::CopiedBlockForTesting = nullptr;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(cancelled, c.cancel);
+        const QStringList texts = Texts(stopped);
+        ASSERT_EQ(texts.size(), int(c.answers.size())) << texts.join(u'\n').toStdString();
+        EXPECT_EQ(texts.back(),
+                  QStringLiteral("Inzwischen hatte ein anderes Programm etwas an den Platz des vorigen "
+                                 "Albums gelegt. Es ist erhalten und liegt jetzt unter:\r\n    ") +
+                      stick +
+                      QStringLiteral("/Reise_Photos (1)\r\n\r\nDas vorige Album ist wieder vollständig an "
+                                     "seinem Platz."));
+        QStringList expected = before;
+        expected << QStringLiteral("Reise_Photos (1)/Einkauf.txt=Milch");
+        expected.sort();
+        QStringList after = FilesWithContent(stick);
+        after.sort();
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(hidden(), QStringList());
+        EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u',').toStdString();
+        EXPECT_EQ(Form().SelPage, 1) << "the album is open again";
+
+        // The photo found again, the export once more: whole.
+        Write(photo, "gefunden");
+        testsupport::UrlCatcher catcher({QStringLiteral("file")});
+        forms::ScriptedDialogs whole;
+        whole.Answer(forms::vbYes);
+        exportOntoStick(whole);
+        ASSERT_EQ(whole.Calls().size(), 1u) << Texts(whole).join(u'\n').toStdString();
+        EXPECT_EQ(Form().SelPage, 0) << "the viewer export ended whole";
+        EXPECT_EQ(Read(stick + QStringLiteral("/Reise_Photos/") + QLatin1String(c.photo)),
+                  QByteArray("gefunden"));
+        EXPECT_EQ(Read(stick + QStringLiteral("/Reise_Photos (1)/Einkauf.txt")), QByteArray("Milch"));
+        EXPECT_EQ(hidden(), QStringList()) << "what was set aside for the album went";
+        EXPECT_EQ(Trashed(), (QStringList{QStringLiteral("Reise"), QStringLiteral("Reise.kvb"),
+                                          QStringLiteral("Reise_Photos")}));
+        EXPECT_EQ(FilesWithContent(home_ + QStringLiteral("/.local/share/Trash/files/Reise_Photos")),
+                  QStringList{QStringLiteral("alt.jpg=altes Photo")});
+        QFile::remove(photo);
+    }
 }
 
 // "Als Viewer" onto a stick over the album exported there before, "Ja", and
