@@ -14,6 +14,7 @@
 #include "gfx/modMixBlt.h"
 #include "platform/forms/Constants.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/HeldInput.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/WaitCue.h"
 
@@ -320,8 +321,7 @@ private:
     // ends the transition.
     void WaitFrame(double start, double frameSeconds);
     // The user's input held while a transition runs; set by AnimateIt.
-    class TransitionInput;
-    TransitionInput* transitionInput_ = nullptr;
+    forms::HeldWindowInput* transitionInput_ = nullptr;
     // Input came: the transition's remaining frames are left out.
     bool TransitionCut() const;
     // While a transition lets the window's events run, what would load or

@@ -4,17 +4,11 @@
 #include "display/Transitions.h"
 
 #include "core/modAlsoInViewer.h"
+#include "platform/forms/Application.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/Swallowed.h"
 
-#include "platform/sys/Clock.h"
-
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-#include <QPointer>
-#include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -22,66 +16,6 @@
 #include <vector>
 
 using namespace gdi;
-
-// While it lives, the user's input to the window of the display, and its
-// closing and change of size, are held back; a key or a mouse button
-// pressed there marks the transition as cut. Released, what was held goes
-// to its receivers in order, through the event loop. Other windows (a
-// question that comes up meanwhile) take their input as ever.
-class QzKoViewer::TransitionInput : public QObject {
-public:
-    explicit TransitionInput(QWidget* display) : window_(display ? display->window() : nullptr)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~TransitionInput() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (auto& [receiver, event] : held_)
-            if (receiver)
-                QCoreApplication::postEvent(receiver, event.release());
-    }
-    bool Cut() const { return cut_; }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (!window_ || !InWindow(receiver))
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            cut_ = true;
-            break;
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            break;
-        case QEvent::Close:
-        case QEvent::Resize:
-            if (receiver == window_ || receiver == window_->windowHandle())
-                break;
-            return false;
-        default:
-            return false;
-        }
-        held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
-        return true;
-    }
-
-private:
-    bool InWindow(const QObject* receiver) const
-    {
-        if (receiver->isWidgetType())
-            return static_cast<const QWidget*>(receiver)->window() == window_;
-        return receiver->isWindowType() && receiver == window_->windowHandle();
-    }
-    QPointer<QWidget> window_;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
-    bool cut_ = false;
-};
 
 bool QzKoViewer::TransitionCut() const
 {
@@ -125,7 +59,7 @@ void QzKoViewer::WaitFrame(double start, double frameSeconds)
     // and ends the transition.
     for (double now = modAlsoInViewer::GetClock(); now - start < frameSeconds && !TransitionCut();
          now = modAlsoInViewer::GetClock()) {
-        QCoreApplication::processEvents();
+        forms::DoEvents();
         sys::WaitUntil(std::min(start + frameSeconds, sys::GetClock() + 0.001));
     }
 }
@@ -167,9 +101,9 @@ void QzKoViewer::AnimateIt(int32_t AnimateMode, bool Backward)
 {
     frameCount_ = 0;
     // Nested in one already running (a host's handler), it holds nothing of its own.
-    std::unique_ptr<TransitionInput> input;
+    std::unique_ptr<forms::HeldWindowInput> input;
     if (InputEndsTransitions && !transitionInput_) {
-        input = std::make_unique<TransitionInput>(UserControl.Widget());
+        input = std::make_unique<forms::HeldWindowInput>(UserControl);
         transitionInput_ = input.get();
     }
     try {

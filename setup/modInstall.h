@@ -52,11 +52,8 @@ bool UninstallFile(CFile& file, bool keepFile);
 void RenameAtRestart(const QString& existingPath, const QString& newPath);
 // Runs one file's work (its copy, its flushes, its records) on a worker while
 // the page on screen keeps painting (here when none is); what the work asks
-// of the user it asks through OnWindowThread.
+// of the user it asks through forms::OnWindowThread.
 void RunFileStepAside(const std::function<void()>& work);
-// Runs call on the window's thread and waits for it: at once there, else
-// handed over from the work running aside.
-void OnWindowThread(const std::function<void()>& call);
 // The retry question: 0 = the setup was cancelled, 1 = retry, 2 = ignore.
 int32_t AskRetryIgnoreCancel(const QString& message);
 // Registers a MIME type description with the desktop: 0, or an error code.

@@ -17,9 +17,7 @@
 #include "setup/modTools.h"
 #include "setup/modVersion.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QThread>
 
 using namespace shell;
 
@@ -54,15 +52,6 @@ constexpr int32_t CannotRegister = int32_t(0x80029C4Au);
 
 } // namespace
 
-void OnWindowThread(const std::function<void()>& call)
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() == application->thread())
-        call();
-    else
-        QMetaObject::invokeMethod(application, call, Qt::BlockingQueuedConnection);
-}
-
 void RunFileStepAside(const std::function<void()>& work)
 {
     // Without a page on screen nothing waits to be painted.
@@ -80,7 +69,7 @@ int32_t AskRetryIgnoreCancel(const QString& message)
                          QStringLiteral("- Klicken Sie auf Ignorieren, um fortzufahren, ohne die Datei zu "
                                         "installieren.");
     int32_t choice = 0;
-    OnWindowThread([&] {
+    forms::OnWindowThread([&] {
         for (;;) {
             const int32_t answer = forms::MsgBox(
                 text, forms::vbAbortRetryIgnore | forms::vbExclamation | forms::vbDefaultButton2,
@@ -296,7 +285,7 @@ void InstallFile(CPackage& package, const QString& sourceName, const QString& so
             if (!forced) {
                 cleanUp();
                 int32_t choice = 0;
-                OnWindowThread([&] {
+                forms::OnWindowThread([&] {
                     for (;;) {
                         choice = modSetup::AskVersionConflict
                                      ? modSetup::AskVersionConflict(destinationName, finalPath, sourcePath,

@@ -18,6 +18,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QThread>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -301,6 +302,15 @@ bool RunEventsUntil(const std::function<bool()>& Done, QEventLoop::ProcessEvents
 }
 
 } // namespace
+
+void OnWindowThread(const std::function<void()>& call)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        call();
+    else
+        QMetaObject::invokeMethod(application, call, Qt::BlockingQueuedConnection);
+}
 
 void RunAside(const std::function<void()>& work)
 {

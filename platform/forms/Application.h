@@ -47,6 +47,11 @@ void DoEventsUntil(double until);
 // an animation's frame waits so, and the window never stands still.
 void WaitLettingWindowsRun(double until);
 
+// Runs the call on the window's thread and returns when it is done: at once
+// when called there (or with no application), else waiting for the window to
+// take it. Work running aside asks the user through it.
+void OnWindowThread(const std::function<void()>& call);
+
 // Runs work on a worker thread and returns when it is done; meanwhile the
 // window's events but the user's input run, as in WaitLettingWindowsRun.
 // For long work that touches no window (reading a large file).
