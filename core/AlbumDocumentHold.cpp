@@ -400,10 +400,16 @@ bool AlbumDocument::MakeWayForExport(const ExportTarget& Target, bool WithViewer
                         ? QStringLiteral("Möchten Sie den Ordner mit allem, was darin liegt, ersetzen?")
                         : QStringLiteral("Möchten Sie die Ordner mit allem, was darin liegt, ersetzen?");
     } else if (albumThere && !startNames.isEmpty()) {
-        question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
-                   QStringLiteral("\". Dort liegen auch die Dateien ") + NameList(startNames) +
-                   QStringLiteral(", mit denen der Datenträger von selbst ein Album startet") +
-                   QStringLiteral(". Möchten Sie das Album und diese Dateien ersetzen?");
+        const bool one = startNames.size() == 1;
+        question =
+            inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
+            (one ? QStringLiteral("\". Dort liegt auch die Datei ")
+                 : QStringLiteral("\". Dort liegen auch die Dateien ")) +
+            NameList(startNames) +
+            (one ? QStringLiteral(", mit der der Datenträger von selbst ein Album startet. Möchten Sie "
+                                  "das Album und diese Datei ersetzen?")
+                 : QStringLiteral(", mit denen der Datenträger von selbst ein Album startet. Möchten Sie "
+                                  "das Album und diese Dateien ersetzen?"));
     } else if (albumThere || (names.isEmpty() && startNames.isEmpty())) {
         question = inFolder + QStringLiteral("existiert bereits ein Album mit dem Namen \"") + Target.Name +
                    QStringLiteral("\". Möchten Sie es ersetzen?");

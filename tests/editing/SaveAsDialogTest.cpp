@@ -1154,6 +1154,14 @@ TEST_F(SaveAsDialog, AViewerExportNamesWhatIsInItsWay)
                             "Dateien \"autorun.inf\" und \"autorun\", mit denen der Datenträger von selbst "
                             "ein Album startet. Möchten Sie das Album und diese Dateien ersetzen?"),
          {QStringLiteral("Reise.kvb"), QStringLiteral("autorun"), QStringLiteral("autorun.inf")}},
+        {"an album of the name beside an AutoPlay start of one file",
+         {{"Reise.kvb", "altes Album"}, {"autorun.inf", "[AUTORUN]\r\nOPEN=Rom\r\n"}},
+         true,
+         inStick +
+             QStringLiteral("existiert bereits ein Album mit dem Namen \"Reise\". Dort liegt auch die Datei "
+                            "\"autorun.inf\", mit der der Datenträger von selbst ein Album startet. Möchten "
+                            "Sie das Album und diese Datei ersetzen?"),
+         {QStringLiteral("Reise.kvb"), QStringLiteral("autorun.inf")}},
     };
     for (const Case& c : cases) {
         for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
