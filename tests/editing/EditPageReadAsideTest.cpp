@@ -38,7 +38,8 @@ TEST_F(EditPageReadAside, AnArithmeticCodedPhotoClickedInTheListIsReadAsideUnder
 {
     MakeAlbum(QStringLiteral("pp"));
     const QString costly = folder_ + QStringLiteral("/bild2.jpg");
-    ASSERT_TRUE(testsupport::WriteNoisePhotos(testsupport::HomeDir() + QStringLiteral("/baseline.jpg"), costly))
+    ASSERT_TRUE(
+        testsupport::WriteNoisePhotos(testsupport::HomeDir() + QStringLiteral("/baseline.jpg"), costly))
         << "jpegtran (libjpeg-turbo-progs) could not re-code the photo";
     WaitForThumbnails();
     Click(1);
