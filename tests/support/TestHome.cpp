@@ -1,12 +1,14 @@
 #include "TestHome.h"
 #include "PrivateHome.h"
 #include "core/modKorviGlobals.h"
+#include "platform/sys/Background.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <memory>
+#include <mutex>
 #include <pwd.h>
 #include <sched.h>
 #include <string>
@@ -196,6 +199,35 @@ bool CapabilityCall(long call, __user_cap_data_struct* data)
     return ::syscall(call, &header, data) == 0;
 }
 
+// Every kept worker waiting for work takes the rights given: the program
+// reads aside on them, and rights bind thread by thread. Each takes one turn,
+// held until all have taken theirs, so that none takes two.
+void GiveWaitingWorkers(const __user_cap_data_struct (&rights)[2])
+{
+    struct Turns {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        int32_t taken = 0;
+        int32_t due = 0;
+        __user_cap_data_struct rights[2];
+    };
+    const auto turns = std::make_shared<Turns>();
+    turns->due = sys::WorkersWaiting();
+    std::memcpy(turns->rights, rights, sizeof(turns->rights));
+    for (int32_t i = 0; i < turns->due; ++i)
+        sys::RunOnWorker([turns] {
+            __user_cap_data_struct mine[2];
+            std::memcpy(mine, turns->rights, sizeof(mine));
+            CapabilityCall(SYS_capset, mine);
+            std::unique_lock lock(turns->mutex);
+            ++turns->taken;
+            turns->arrived.notify_all();
+            turns->arrived.wait(lock, [&] { return turns->taken >= turns->due; });
+        });
+    std::unique_lock lock(turns->mutex);
+    turns->arrived.wait(lock, [&] { return turns->taken >= turns->due; });
+}
+
 } // namespace
 
 PermissionsBind::PermissionsBind()
@@ -210,6 +242,8 @@ PermissionsBind::PermissionsBind()
     for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
         data[right / 32].effective &= ~(1u << (right % 32));
     lowered_ = CapabilityCall(SYS_capset, data);
+    if (lowered_)
+        GiveWaitingWorkers(data);
 }
 
 PermissionsBind::~PermissionsBind()
@@ -219,6 +253,7 @@ PermissionsBind::~PermissionsBind()
     __user_cap_data_struct data[2];
     std::memcpy(data, saved_, sizeof(saved_));
     CapabilityCall(SYS_capset, data);
+    GiveWaitingWorkers(data);
 }
 
 namespace {

@@ -49,9 +49,10 @@ QByteArray FileBytes(const QString& path);
 // "kill -9" ends a program: body kills it at the moment it means.
 bool KilledOnTheWay(const std::function<void()>& body);
 
-// While it lives, file and folder permissions bind the calling thread even
-// when the tests run as the superuser (as in CI): it lowers the rights that
-// let root pass them, and raises them again at the end.
+// While it lives, file and folder permissions bind the calling thread and
+// the program's kept workers even when the tests run as the superuser (as in
+// CI): it lowers the rights that let root pass them, and raises them again at
+// the end.
 class PermissionsBind {
 public:
     PermissionsBind();
