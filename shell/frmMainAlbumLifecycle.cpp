@@ -139,11 +139,19 @@ void frmMain::ImportAlbum()
     bool noted = replaced.Written()->Note(albumFile);
     for (qsizetype i = 0; noted && i < sources.size(); ++i)
         noted = replaced.Written()->NoteCopy(sources[i], targets[i]);
+    // A stop brings back the album the import was to replace; what of it
+    // could not come back whole is said, and where it was kept.
+    const auto giveUp = [&] {
+        const QString note = replaced.GiveUp();
+        if (!note.isEmpty())
+            forms::MsgBox(note, forms::vbExclamation, kTitle, Widget());
+    };
     if (!noted) {
         ui.ShowError(QStringLiteral("Das Album konnte nicht importiert werden: Im Regal lässt sich nicht "
                                     "vermerken, was der Import schreibt.\r\n    ") +
                          sys::ErrorText(replaced.Written()->NoteError()),
                      QStringLiteral("Tesmo Korvi 3"));
+        giveUp();
         return;
     }
     auto copy = [&](const QStringList& from, const QStringList& to) {
@@ -151,9 +159,9 @@ void frmMain::ImportAlbum()
         return copied.Ok() && !copied.anyAborted;
     };
     if ((!sources.isEmpty() && !copy(sources, targets)) || !copy({file}, {albumFile})) {
-        // What the import wrote goes again; an album it replaced comes back
-        // when `replaced` gives up.
+        // What the import wrote goes again; an album it replaced comes back.
         replaced.Written()->RemoveAll();
+        giveUp();
         return;
     }
     if (!replaced.Finish(&ui))
