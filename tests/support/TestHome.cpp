@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -62,6 +65,98 @@ QString BuildDir()
     return QStringLiteral(KORVI_BUILD_DIR);
 }
 
+namespace {
+
+// The first line of a file of /proc, without its line end.
+QString ProcLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readLine()).trimmed();
+}
+
+// Where an address of a process lies: the file (or the heap, a stack)
+// mapped there and the offset into it; an address nothing maps as it is.
+QString PlaceIn(pid_t pid, quint64 address)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (maps.open(QIODevice::ReadOnly)) {
+        // The file tells no size: read to its end.
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            // start-end perms offset dev inode path
+            const QStringList fields = QString::fromUtf8(line).simplified().split(u' ');
+            if (fields.size() < 6)
+                continue;
+            const QStringList range = fields[0].split(u'-');
+            const quint64 start = range.value(0).toULongLong(nullptr, 16);
+            const quint64 end = range.value(1).toULongLong(nullptr, 16);
+            if (address >= start && address < end)
+                return QFileInfo(fields[5]).fileName() + QStringLiteral("+0x") +
+                       QString::number(address - start + fields[2].toULongLong(nullptr, 16), 16);
+        }
+    }
+    return QStringLiteral("0x") + QString::number(address, 16);
+}
+
+// What each thread of a process is doing: its state, the kernel's place it
+// waits in and the system call it is in (a futex names the lock's address),
+// with the code the call came from.
+std::string ThreadsOf(pid_t pid)
+{
+    std::string seen;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString task = tasks + u'/' + tid + u'/';
+        const QString stat = ProcLine(task + QStringLiteral("stat"));
+        const QString state = stat.mid(stat.lastIndexOf(u')') + 2, 1);
+        // number, six arguments, stack pointer, program counter
+        const QStringList call = ProcLine(task + QStringLiteral("syscall")).split(u' ');
+        QString where = call.value(0);
+        if (call.size() >= 9)
+            where += QStringLiteral(" (%1 at %2, %3) from %4")
+                         .arg(call[1], PlaceIn(pid, call[1].toULongLong(nullptr, 16)), call[2],
+                              PlaceIn(pid, call[8].toULongLong(nullptr, 16)));
+        seen += QStringLiteral("\n  thread %1 \"%2\": state %3, waits in %4, system call %5")
+                    .arg(tid, ProcLine(task + QStringLiteral("comm")), state,
+                         ProcLine(task + QStringLiteral("wchan")), where)
+                    .toStdString();
+    }
+    return seen;
+}
+
+// Waits for child to end, and takes its wait status: false where it was lost,
+// or where it did not end in time (a lock another thread held at the fork,
+// a thread that did not come along): then it is killed, and the test fails
+// with what its threads were waiting in.
+bool WaitForChild(pid_t child, int& status, const char* what)
+{
+    // Far more than any part run in a child takes, however loaded the machine.
+    constexpr auto kMost = std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + kMost;
+    for (;;) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return true;
+        if (ended < 0) {
+            ADD_FAILURE() << "lost the child process " << what;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string threads = ThreadsOf(child);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "the child process " << what << " did not end within "
+                  << std::chrono::duration_cast<std::chrono::seconds>(kMost).count()
+                  << " s and was killed; its threads:" << threads;
+    return false;
+}
+
+} // namespace
+
 void AsUnprivilegedUser(const std::function<void()>& body)
 {
     if (::geteuid() != 0) {
@@ -92,7 +187,8 @@ void AsUnprivilegedUser(const std::function<void()>& body)
         std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!WaitForChild(child, status, "run as the user nobody"))
+        return;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the part run as the user nobody failed (wait status " << status << ")";
 }
@@ -151,10 +247,8 @@ bool InChildProcess(const std::function<bool()>& enter, const std::function<void
         std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
-    if (::waitpid(child, &status, 0) != child) {
-        ADD_FAILURE() << "lost the child process";
+    if (!WaitForChild(child, status, "running a part of the test"))
         return true;
-    }
     if (WIFEXITED(status) && WEXITSTATUS(status) == kRefused)
         return false;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -181,14 +275,12 @@ bool KilledOnTheWay(const std::function<void()>& body)
     if (child < 0)
         return false;
     if (child == 0) {
-        // A child that hangs (a lock some other thread held at the fork)
-        // ends by the alarm instead, and the test fails.
-        ::alarm(120);
         body();
         std::_Exit(0);
     }
     int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return WaitForChild(child, status, "to be killed on the way") && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
 }
 
 namespace {
