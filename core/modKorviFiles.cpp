@@ -376,7 +376,7 @@ bool ReplacedAlbum::Open(const QString& First, bool settingAside, sys::FileOpsUi
             ui->ShowError(QStringLiteral("Das Album bleibt, wie es ist: Im Regal\r\n    ") + folder +
                               QStringLiteral("\r\nkann nicht vermerkt werden, was mit ihm geschieht.\r\n") +
                               sys::ErrorText(error),
-                          QStringLiteral("Tesmo Korvi 3"));
+                          QStringLiteral("Tesmo Korvi"));
         if (made)
             ForgetFolder();
         folder_.clear();

@@ -248,7 +248,7 @@ bool frmMain::AddPhotosFromFiles(QStringList& Paths, bool OnlyVideos, int32_t In
                                                  "\r\n   %1: %2\r\n\r\nDie Originale liegen unverändert an "
                                                  "ihrem Platz.")
                                       .arg(Album.GetMovedFilesFile(Album.Album_FileName), error),
-                                  forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"), Widget());
+                                  forms::vbExclamation, QStringLiteral("Tesmo Korvi"), Widget());
                     return false;
                 }
             } else if (Album.Album_IsNew) {

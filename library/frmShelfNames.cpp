@@ -111,7 +111,7 @@ void frmRenameRegal::Command1_Click()
         forms::MsgBox(QStringLiteral("Neben diesem Regal gibt es bereits ein Regal oder eine Datei mit dem "
                                      "Namen \"%1\". Bitte geben Sie einen anderen Namen ein.")
                           .arg(name),
-                      forms::vbExclamation, QStringLiteral("Tesmo Korvi 3"));
+                      forms::vbExclamation, QStringLiteral("Tesmo Korvi"));
         return;
     }
     DlgBack_OKClicked = true;

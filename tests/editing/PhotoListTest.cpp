@@ -1298,6 +1298,7 @@ TEST_F(PhotoList, AMoveSaysWhatBecameOfTheOriginals)
                                  "nicht geschrieben werden konnte:\r\n   ") +
                       list + QStringLiteral(": ") + sys::ErrorText(EIO) +
                       QStringLiteral("\r\n\r\nDie Originale liegen unverändert an ihrem Platz."));
+        EXPECT_EQ(dialogs.Calls()[1].title, QStringLiteral("Tesmo Korvi"));
     }
 
     // A card on a file system of its own, which keeps its files: its lock

@@ -433,10 +433,11 @@ TEST_F(ShelfTree, ARefusedRenameSaysWhyInsideItsDialog)
         const char* typed;
         const char* message; // part of the refusal
         const char* renamed; // what is there under the name typed next
+        const char* title = nullptr; // of the refusal, where the row pins it
     };
     const QList<Case> cases{
         {false, "Fotos_Photos", "'_Photos'", "Ferien/Rom.kvb"},
-        {false, "Sommer", "\"Sommer\"", "Ferien/Rom.kvb"},
+        {false, "Sommer", "\"Sommer\"", "Ferien/Rom.kvb", "Tesmo Korvi"},
         {true, "Sommer", "bereits ein Album", "Reisen/Ferien_Photos/p.jpg"},
         {true, "Herbst", "bereits ein Photoordner", "Reisen/Ferien_Photos/p.jpg"},
     };
@@ -447,6 +448,7 @@ TEST_F(ShelfTree, ARefusedRenameSaysWhyInsideItsDialog)
         MakeAlbum("Reisen/Sommer", "sommer");
         Folders({"Sommer", "Reisen/Herbst_Photos"});
         dialogs_.prompts.clear();
+        dialogs_.titles.clear();
         bool toldWhileOpen = false;
         const auto user = [&](auto& d) {
             d.Show();
@@ -477,6 +479,8 @@ TEST_F(ShelfTree, ARefusedRenameSaysWhyInsideItsDialog)
         ASSERT_EQ(dialogs_.prompts.size(), 1) << dialogs_.prompts.join(u'|').toStdString();
         EXPECT_TRUE(dialogs_.prompts[0].contains(QString::fromUtf8(c.message)))
             << dialogs_.prompts[0].toStdString();
+        if (c.title)
+            EXPECT_EQ(dialogs_.titles.value(0), QString::fromUtf8(c.title));
         EXPECT_TRUE(QFile::exists(P(c.renamed)));
         // Nothing else changed, the other album and what is left of one on the shelf.
         const QString shelf = P(c.album ? "Reisen" : "Ferien");

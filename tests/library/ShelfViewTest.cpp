@@ -182,9 +182,10 @@ public:
     int32_t MessageBox(const forms::MessageBoxRequest& request) override
     {
         prompts << request.prompt;
+        titles << request.title;
         return EscapeDialogs::MessageBox(request);
     }
-    QStringList prompts;
+    QStringList prompts, titles;
 };
 
 TEST_F(ShelfView, LayoutTable)
@@ -1389,6 +1390,7 @@ TEST_F(ShelfViewItalien, ARenameWhereNothingCanBeWrittenLeavesTheAlbumAsItIs)
                                               QStringLiteral("\r\nkann nicht vermerkt werden, was mit ihm "
                                                              "geschieht.\r\n")))
         << dialogs.prompts[0].toStdString();
+    EXPECT_EQ(dialogs.titles[0], QStringLiteral("Tesmo Korvi"));
 }
 
 TEST_F(ShelfView, DragOverPlacement)
