@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace modKorvi {
 
@@ -42,18 +44,47 @@ const QString MovedName = QStringLiteral(".verschoben");
 
 using Moves = QList<std::pair<QString, QString>>;
 
+// The work of a move back counted under the progress of another ui, and
+// run where that one runs it; nothing is asked: no existing file is
+// replaced, and errors only go into the result.
+class CountedQuietly : public sys::FileOpsUi {
+public:
+    explicit CountedQuietly(sys::FileOpsUi& shown) : shown_(shown) {}
+    Answer AskReplace(const QString&, const QString&) override { return Answer::No; }
+    bool ConfirmDelete(const QString&, const QString&, bool) override { return false; }
+    void ShowError(const QString&, const QString&) override {}
+    bool ShowProgress(const QString& title, const QString& label, int permille) override
+    {
+        return shown_.ShowProgress(title, label, permille);
+    }
+    void EndProgress() override { shown_.EndProgress(); }
+    bool Working() override { return shown_.Working(); }
+    bool CountsWork() const override { return shown_.CountsWork(); }
+    bool Counted(const QString& current, qint64 bytes) override { return shown_.Counted(current, bytes); }
+    void RunWork(const std::function<void()>& work) override { shown_.RunWork(work); }
+    bool Stopped() const override { return shown_.Stopped(); }
+
+private:
+    sys::FileOpsUi& shown_;
+};
+
 // Moves back, newest first, what was moved and is still where it went;
 // nothing there is replaced (a folder half moved takes back what it lacks).
+// With ui the moves show their progress there and run where it runs them.
 // True when each is back where it came from.
-bool MoveBack(const Moves& moves)
+bool MoveBack(const Moves& moves, sys::FileOpsUi* ui = nullptr)
 {
+    std::optional<CountedQuietly> counted;
+    if (ui)
+        counted.emplace(*ui);
     bool back = true;
     for (auto move = moves.crbegin(); move != moves.crend(); ++move) {
         const auto& [from, to] = *move;
         if (!FileExists(to))
             continue;
         sys::FileOperation(sys::FO_MOVE, {to}, {from},
-                           sys::FOF_MULTIDESTFILES | sys::FOF_SILENT | sys::FOF_NOERRORUI, nullptr);
+                           sys::FOF_MULTIDESTFILES | sys::FOF_NOERRORUI | (counted ? 0 : sys::FOF_SILENT),
+                           counted ? &*counted : nullptr);
         back = !FileExists(to) && back;
     }
     return back;
@@ -483,7 +514,22 @@ void ReplacedAlbum::ForgetFolder()
     folder_.clear();
 }
 
-void ReplacedAlbum::BringBackLeftovers(const QString& Folder)
+QStringList ReplacedAlbum::LeftoversFromAfar(const QString& Folder)
+{
+    QStringList afar;
+    for (const sys::FolderEntry& entry :
+         sys::ListFolder(Folder, QStringLiteral(".*") + AsideEnding, sys::Folders)) {
+        if (entry.isSymLink || !FileExists(CombinePath(entry.path, RecordName)) ||
+            !sys::FileLock::Take(CombinePath(entry.path, HoldName)))
+            continue;
+        for (const auto& [from, to] : MovesFromRecord(CombinePath(entry.path, MovedName), Folder))
+            if (FileExists(to) && sys::StampOf(to).device != sys::StampOf(GetFolderPart(from)).device)
+                afar << to;
+    }
+    return afar;
+}
+
+void ReplacedAlbum::BringBackLeftovers(const QString& Folder, sys::FileOpsUi* ui)
 {
     for (const sys::FolderEntry& entry :
          sys::ListFolder(Folder, QStringLiteral(".*") + AsideEnding, sys::Folders)) {
@@ -510,7 +556,7 @@ void ReplacedAlbum::BringBackLeftovers(const QString& Folder)
             // The record is cleared of what went before anything comes back
             // to such a place: an album brought back is never taken for
             // what a run wrote.
-            bool back = MoveBack(MovesFromRecord(moves, Folder));
+            bool back = MoveBack(MovesFromRecord(moves, Folder), ui);
             if (CreatedPaths::FromRecord(record, Folder).RemoveAll()) {
                 ForgetWhatIsLeft(record);
                 for (const QString& path : aside)

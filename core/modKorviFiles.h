@@ -131,8 +131,12 @@ public:
     // to its place, what another program put there moving beside it under a
     // free name. What a run that did end could not put into the trash
     // goes there now. A run that still goes on, here or in another editor,
-    // is left alone.
-    static void BringBackLeftovers(const QString& Folder);
+    // is left alone. With ui the moves back show their progress there and
+    // run where it runs them.
+    static void BringBackLeftovers(const QString& Folder, sys::FileOpsUi* ui = nullptr);
+    // What BringBackLeftovers(Folder) moves back from another file system
+    // than the one it came from, which is a copy: empty when nothing.
+    static QStringList LeftoversFromAfar(const QString& Folder);
 
 private:
     // Makes the hidden folder, named after First, with its hold and records;

@@ -11,6 +11,7 @@
 #include "library/QzKoShelves.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/shell/FileOps.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/System.h"
 #include "platform/sys/TextFile.h"
@@ -27,10 +28,26 @@ QString OrderFile(const QString& folder)
     return modKorvi::CombinePath(folder, QStringLiteral("AlbOrder.lst"));
 }
 
+// What runs killed on the way left in folder comes back
+// (ReplacedAlbum::BringBackLeftovers); where that moves files back from
+// another file system, a copy, it runs aside under the copy's progress over
+// owner, the windows painting and answering meanwhile.
+void BringBackLeftoversIn(const QString& folder, QWidget* owner)
+{
+    const QStringList afar = modKorvi::ReplacedAlbum::LeftoversFromAfar(folder);
+    if (afar.isEmpty()) {
+        modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
+        return;
+    }
+    shell::WindowFileOps ui(owner);
+    const shell::WindowFileOps::OneProgress progress(ui, afar);
+    modKorvi::ReplacedAlbum::BringBackLeftovers(folder, &ui);
+}
+
 // A run killed on the way keeps its records beside the album it was making,
 // on the shelf the album went to: a book moved from another shelf goes back
 // there whole before any shelf is listed, whichever is listed first.
-void BringBackLeftoversOfLibrary(const QString& library)
+void BringBackLeftoversOfLibrary(const QString& library, QWidget* owner)
 {
     QStringList shelves{library};
     sys::Walk(library, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
@@ -42,7 +59,7 @@ void BringBackLeftoversOfLibrary(const QString& library)
         return sys::WalkOn::Next;
     });
     for (const QString& shelf : shelves)
-        modKorvi::ReplacedAlbum::BringBackLeftovers(shelf);
+        BringBackLeftoversIn(shelf, owner);
 }
 
 } // namespace
@@ -59,7 +76,7 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
     // An album that a run killed on the way (an import, a drop, a rename)
     // set aside or half made here is the whole one: it stands on the shelf
     // again; and the lock files such a run left go.
-    modKorvi::ReplacedAlbum::BringBackLeftovers(Folder);
+    BringBackLeftoversIn(Folder, Host.HostWindow().Widget());
     modKorvi::RemoveDeadLockFiles(Folder);
     // The album files of the folder (no hidden names, no folders).
     Regal_AlbumNames.clear();
@@ -209,7 +226,7 @@ void LibraryPage::InitFolderTree(const QString& SelectPath)
         QString folder = SelectPath;
         GoToFolder(folder, false, 1, false, false);
     } else {
-        BringBackLeftoversOfLibrary(modKorvi::CfgLibraryPath);
+        BringBackLeftoversOfLibrary(modKorvi::CfgLibraryPath, Host.HostWindow().Widget());
         treBretter.RefreshList(false, SelectPath);
     }
     InitFolderTreeBusy = false;

@@ -25,6 +25,7 @@
 #include "support/TestHome.h"
 #include "support/TextTyping.h"
 #include "support/UrlCatcher.h"
+#include "support/WindowBlock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +34,9 @@
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
@@ -41,6 +44,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +154,14 @@ protected:
         for (const char* part : {".kvb", "_Photos", ".ktb", ".kps", ".kmv"})
             files << P(relative) + QLatin1String(part);
         return files;
+    }
+    // A shelf's files as the tests compare them, with its folders, hidden
+    // ones too: not the order file the listings write.
+    QStringList ShelfContents(const char* shelf) const
+    {
+        QStringList files = Contents(P(shelf));
+        files.removeIf([](const QString& file) { return file.startsWith(QLatin1String("AlbOrder.lst=")); });
+        return files + QDir(P(shelf)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     // Every file below folder, relative, with its content.
     static QStringList Contents(const QString& folder)
@@ -1026,12 +1038,6 @@ TEST_F(ShelfTree, ABookMoveKilledHalfWayIsWholeAtTheNextListing)
         EXPECT_EQ(editor.Library().ShelfFolder(), P(shelf));
         return editor.Library().AlbumNames();
     };
-    // The shelves' files as the test compares them: not the order files the listings write.
-    const auto contents = [&](const char* shelf) {
-        QStringList files = Contents(P(shelf));
-        files.removeIf([](const QString& file) { return file.startsWith(QLatin1String("AlbOrder.lst=")); });
-        return files + QDir(P(shelf)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    };
     struct Case {
         bool sourceFirst; // "Quelle" shown at the start, else "Ziel" listed first
         bool albumThere;
@@ -1045,7 +1051,7 @@ TEST_F(ShelfTree, ABookMoveKilledHalfWayIsWholeAtTheNextListing)
         QDir().mkpath(P("Ziel"));
         if (c.albumThere)
             MakeAlbum("Ziel/Rom", "alt");
-        const QStringList source = contents("Quelle"), target = contents("Ziel");
+        const QStringList source = ShelfContents("Quelle"), target = ShelfContents("Ziel");
         QzKoShelves& t = Tree(false);
         ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
             sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
@@ -1061,19 +1067,100 @@ TEST_F(ShelfTree, ABookMoveKilledHalfWayIsWholeAtTheNextListing)
 
         if (c.sourceFirst) {
             EXPECT_TRUE(start("Quelle").contains(QStringLiteral("Rom")));
-            EXPECT_EQ(contents("Quelle"), source);
+            EXPECT_EQ(ShelfContents("Quelle"), source);
             EXPECT_EQ(list("Ziel").contains(QStringLiteral("Rom")), c.albumThere);
-            EXPECT_EQ(contents("Ziel"), target);
+            EXPECT_EQ(ShelfContents("Ziel"), target);
         } else {
             EXPECT_EQ(list("Ziel").contains(QStringLiteral("Rom")), c.albumThere);
-            EXPECT_EQ(contents("Ziel"), target);
+            EXPECT_EQ(ShelfContents("Ziel"), target);
             EXPECT_TRUE(list("Quelle").contains(QStringLiteral("Rom")));
-            EXPECT_EQ(contents("Quelle"), source);
+            EXPECT_EQ(ShelfContents("Quelle"), source);
         }
         EXPECT_EQ(QDir(sys::HomeTrashFolder() + QStringLiteral("/files"))
                       .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList());
     }
+}
+
+// The same killed move where the shelf it went to is a stick of its own (a
+// file system of its own), killed after the photos folder reached it: moving
+// the book back is a copy, which runs under the copy's progress window while
+// the editor's windows keep answering, at the editor's start as at the
+// listing of that shelf; the album is whole again where it came from.
+TEST_F(ShelfTree, ABookMoveKilledOnTheWayToAStickComesBackUnderTheCopysProgress)
+{
+    testsupport::OwnEditor editor;
+    struct HookGuard {
+        ~HookGuard() { sys::detail::CopiedBlockForTesting = nullptr; }
+    } guard;
+    const QByteArray stick = QFile::encodeName(P("Ziel"));
+    const bool mounted = testsupport::WithOwnMounts(
+        [&] {
+            QDir().mkpath(P("Ziel"));
+            return ::mount("none", stick.constData(), "tmpfs", 0, "size=4m") == 0;
+        },
+        [&] {
+            for (const bool atStart : {true, false}) {
+                SCOPED_TRACE(atStart ? "the editor started again" : "the stick's shelf listed");
+                QDir(P("Quelle")).removeRecursively();
+                MakeAlbum("Quelle/Rom", "neu");
+                for (int n = 1; n <= 7; ++n) {
+                    QFile f(P("Quelle/Rom_Photos") + QStringLiteral("/p%1.jpg").arg(n));
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write(QByteArray(20000, char('a' + n)));
+                }
+                const QStringList source = ShelfContents("Quelle"), target = ShelfContents("Ziel");
+                QzKoShelves& t = Tree(false);
+                ASSERT_TRUE(testsupport::KilledOnTheWay([&] {
+                    sys::detail::RenameFaultForTesting = [&](const QString& from, const QString&) {
+                        if (from == P("Quelle/Rom.ktb"))
+                            ::kill(::getpid(), SIGKILL);
+                        return 0;
+                    };
+                    MoveOnto(t, P("Ziel"), BookFiles("Quelle/Rom"));
+                }));
+                ASSERT_TRUE(QDir(P("Ziel/Rom_Photos")).exists()) << "killed after the photos folder went";
+                ASSERT_FALSE(QDir(P("Quelle/Rom_Photos")).exists());
+
+                // Each photo takes a while to come back, as onto a slow disk.
+                sys::detail::CopiedBlockForTesting = [&](const QString& to) {
+                    if (to.startsWith(P("Quelle/")))
+                        ::usleep(400 * 1000);
+                };
+                bool progressShown = false;
+                QTimer look;
+                QObject::connect(&look, &QTimer::timeout, [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (qobject_cast<QProgressDialog*>(w) && w->isVisible() &&
+                            w->windowTitle() == QStringLiteral("Kopieren"))
+                            progressShown = true;
+                });
+                look.start(20);
+                QStringList names;
+                const double blocked = testsupport::LongestBlock([&] {
+                    if (atStart) {
+                        editor.Library().InitFolderTree(P("Quelle"));
+                        names = editor.Library().AlbumNames();
+                    } else {
+                        QString folder = P("Ziel");
+                        editor.Library().GoToFolder(folder, false, 1, false, false);
+                        folder = P("Quelle");
+                        editor.Library().GoToFolder(folder, false, 1, false, false);
+                        names = editor.Library().AlbumNames();
+                    }
+                });
+                look.stop();
+                sys::detail::CopiedBlockForTesting = nullptr;
+                EXPECT_LT(blocked, 1.5)
+                    << "the photos, 3 s on their way back, came back on the window's thread";
+                EXPECT_TRUE(progressShown);
+                EXPECT_TRUE(names.contains(QStringLiteral("Rom")));
+                EXPECT_EQ(ShelfContents("Quelle"), source);
+                EXPECT_EQ(ShelfContents("Ziel"), target);
+            }
+        });
+    if (!mounted)
+        GTEST_SKIP() << "the system allows no mount namespace of its own";
 }
 
 // Files or folders dragged onto a shelf: the answer during the drag and what
