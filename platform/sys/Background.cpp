@@ -37,10 +37,13 @@ public:
                 wake_.notify_one();
                 return true;
             }
+            ++started_;
         }
         try {
             std::thread([this, first = std::move(work)]() mutable { Serve(std::move(first)); }).detach();
         } catch (const std::system_error&) {
+            const std::lock_guard lock(mutex_);
+            --started_;
             return false;
         }
         return true;
@@ -49,6 +52,11 @@ public:
     {
         const std::lock_guard lock(mutex_);
         return idle_;
+    }
+    int32_t AtWork()
+    {
+        const std::lock_guard lock(mutex_);
+        return started_ - idle_;
     }
 
 private:
@@ -69,6 +77,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_; // given to workers that wait, one each
     int32_t idle_ = 0;                        // waiting workers no work is given to yet
+    int32_t started_ = 0;                     // workers started, at work or waiting
 };
 
 Workers* kept = nullptr; // its threads outlive the program's statics
@@ -96,6 +105,11 @@ bool RunOnWorker(std::function<void()> work)
 int32_t WorkersWaiting()
 {
     return KeptWorkers().Waiting();
+}
+
+int32_t WorkersAtWork()
+{
+    return KeptWorkers().AtWork();
 }
 
 void RunInBackground(std::function<void()> work, std::weak_ptr<void> alive, std::function<void()> done)

@@ -18,6 +18,8 @@ namespace sys {
 bool RunOnWorker(std::function<void()> work);
 // For tests: the kept workers waiting for work.
 int32_t WorkersWaiting();
+// For tests: the kept workers at work (given work they have not finished).
+int32_t WorkersAtWork();
 
 // Runs work on a new worker thread. done runs afterwards on the calling
 // thread, from its event loop, unless alive has expired by then (the asker

@@ -125,6 +125,23 @@ std::string ThreadsOf(pid_t pid)
     return seen;
 }
 
+// Before a fork: the program's kept workers finish the work they are at,
+// and the painter's helper threads (Qt's global pool, which parallel fills
+// use) end, so that the child starts its own. Only the forking thread comes
+// along into the child: a lock a worker held at the fork (as one lets go of
+// a closed album's photos) would be held there for ever, and a pool that
+// names threads that did not come along waits for them for ever as the
+// child paints a progress bar. A worker that stays at its work (one that
+// waits for this thread) is waited for a while only: the wait for the child
+// is bounded as well.
+void QuietThreads()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sys::WorkersAtWork() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 // Waits for child to end, and takes its wait status: false where it was lost,
 // or where it did not end in time (a lock another thread held at the fork,
 // a thread that did not come along): then it is killed, and the test fails
@@ -174,6 +191,7 @@ void AsUnprivilegedUser(const std::function<void()>& body)
     while (it.hasNext())
         ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), uid, gid), 0);
     std::fflush(nullptr);
+    QuietThreads();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -220,22 +238,13 @@ bool EnterOwnMountNamespace()
            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// Before a fork: the painter's helper threads (Qt's global pool, which
-// parallel fills use) end, so that the child starts its own. A child whose
-// pool names threads that did not come along waits for them forever as it
-// paints a progress bar.
-void EndPoolThreads()
-{
-    QThreadPool::globalInstance()->waitForDone();
-}
-
 } // namespace
 
 bool InChildProcess(const std::function<bool()>& enter, const std::function<void()>& body)
 {
     constexpr int kRefused = 77;
     std::fflush(nullptr);
-    EndPoolThreads();
+    QuietThreads();
     const pid_t child = ::fork();
     if (child < 0)
         return false;
@@ -270,7 +279,7 @@ QByteArray FileBytes(const QString& path)
 bool KilledOnTheWay(const std::function<void()>& body)
 {
     std::fflush(nullptr);
-    EndPoolThreads();
+    QuietThreads();
     const pid_t child = ::fork();
     if (child < 0)
         return false;
