@@ -31,12 +31,16 @@ QString CheckedName(forms::TextBox& box, const QString& title)
     const QString name = cleaned.trimmed();
     const int limit = sys::NameLimit(modKorvi::CfgLibraryPath);
     QString problem;
+    QString problemTitle = title;
     if (name.isEmpty())
         problem = QStringLiteral("Der Name eines Regals darf nicht leer sein.");
     else if (name.startsWith(QLatin1Char('.')))
         problem = QStringLiteral("Der Name eines Regals darf nicht mit einem Punkt beginnen.");
-    else if (name.toLower().endsWith(QLatin1String("_photos")))
+    else if (name.toLower().endsWith(QLatin1String("_photos"))) {
+        // Both dialogs tell it as the shelf tree does.
         problem = QStringLiteral("Namen von Regalen dürfen nicht mit '_Photos' enden.");
+        problemTitle = QStringLiteral("Tesmo Korvi 3");
+    }
     else if (sys::NameBytes(name) > limit)
         problem = QStringLiteral("Der Name ist zu lang. Der Name eines Regals darf höchstens %1 Zeichen lang "
                                  "sein, wobei Umlaute und andere besondere Zeichen doppelt oder mehrfach "
@@ -45,7 +49,7 @@ QString CheckedName(forms::TextBox& box, const QString& title)
     if (problem.isEmpty())
         return name;
     forms::MsgBox(problem, forms::vbExclamation,
-                  name.isEmpty() ? QStringLiteral("Tesmo Korvi") : title);
+                  name.isEmpty() ? QStringLiteral("Tesmo Korvi") : problemTitle);
     return QString();
 }
 

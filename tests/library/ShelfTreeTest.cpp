@@ -448,7 +448,7 @@ TEST_F(ShelfTree, ARefusedRenameSaysWhyInsideItsDialog)
         const char* title = nullptr; // of the refusal, where the row pins it
     };
     const QList<Case> cases{
-        {false, "Fotos_Photos", "'_Photos'", "Ferien/Rom.kvb"},
+        {false, "Fotos_Photos", "'_Photos'", "Ferien/Rom.kvb", "Tesmo Korvi 3"},
         {false, "Sommer", "\"Sommer\"", "Ferien/Rom.kvb", "Tesmo Korvi"},
         {true, "Sommer", "bereits ein Album", "Reisen/Ferien_Photos/p.jpg"},
         {true, "Herbst", "bereits ein Photoordner", "Reisen/Ferien_Photos/p.jpg"},
@@ -491,8 +491,9 @@ TEST_F(ShelfTree, ARefusedRenameSaysWhyInsideItsDialog)
         ASSERT_EQ(dialogs_.prompts.size(), 1) << dialogs_.prompts.join(u'|').toStdString();
         EXPECT_TRUE(dialogs_.prompts[0].contains(QString::fromUtf8(c.message)))
             << dialogs_.prompts[0].toStdString();
-        if (c.title)
+        if (c.title) {
             EXPECT_EQ(dialogs_.titles.value(0), QString::fromUtf8(c.title));
+        }
         EXPECT_TRUE(QFile::exists(P(c.renamed)));
         // Nothing else changed, the other album and what is left of one on the shelf.
         const QString shelf = P(c.album ? "Reisen" : "Ferien");
