@@ -584,6 +584,48 @@ bool ClickCancelOfCopyProgress()
     return false;
 }
 
+// While it lives, another program saves "Milch" into `file` as the export
+// makes its first copy whose target contains `into`; where `cancel` holds,
+// the large photo copies slowly, as onto a slow stick, and the user clicks
+// "Abbrechen" of the copy's progress while it does.
+class OtherProgramDuringCopy {
+public:
+    OtherProgramDuringCopy(QString file, QString into, bool cancel)
+    {
+        sys::detail::CopiedBlockForTesting = [this, file, into, cancel](const QString& target) {
+            if (!saved && target.contains(into)) {
+                saved = true;
+                QFile other(file);
+                if (other.open(QIODevice::WriteOnly))
+                    other.write("Milch");
+            }
+            if (cancel && target.contains(QStringLiteral("gross"))) {
+                copyingLarge_ = true;
+                QThread::msleep(400);
+            }
+        };
+        QObject::connect(&user_, &QTimer::timeout, [this, cancel] {
+            if (cancel && !cancelled && copyingLarge_)
+                cancelled = ClickCancelOfCopyProgress();
+        });
+        user_.start(10);
+    }
+    ~OtherProgramDuringCopy() { Stop(); }
+    OtherProgramDuringCopy(const OtherProgramDuringCopy&) = delete;
+    OtherProgramDuringCopy& operator=(const OtherProgramDuringCopy&) = delete;
+    void Stop()
+    {
+        user_.stop();
+        sys::detail::CopiedBlockForTesting = nullptr;
+    }
+    std::atomic<bool> saved{false};
+    bool cancelled = false;
+
+private:
+    std::atomic<bool> copyingLarge_{false};
+    QTimer user_;
+};
+
 } // namespace
 
 // "Als Viewer" onto a stick, without a new folder: what lay there before
@@ -675,28 +717,8 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
             expected.sort();
 
             // Another program saves a file into the folder while the first
-            // photo is copied; the large one copies slowly, as onto a slow stick.
-            bool saved = false;
-            std::atomic<bool> copyingLarge{false};
-            sys::detail::CopiedBlockForTesting = [&](const QString& target) {
-                if (!saved) {
-                    saved = true;
-                    QFile other(stick + QStringLiteral("/Einkauf.txt"));
-                    if (other.open(QIODevice::WriteOnly))
-                        other.write("Milch");
-                }
-                if (c.cancel && target.contains(QStringLiteral("gross"))) {
-                    copyingLarge = true;
-                    QThread::msleep(400);
-                }
-            };
-            bool cancelled = false;
-            QTimer user;
-            QObject::connect(&user, &QTimer::timeout, [&] {
-                if (c.cancel && !cancelled && copyingLarge)
-                    cancelled = ClickCancelOfCopyProgress();
-            });
-            user.start(10);
+            // photo is copied.
+            OtherProgramDuringCopy other(stick + QStringLiteral("/Einkauf.txt"), QString(), c.cancel);
 
             frmSaveAs& dialog = Open();
             Page(dialog, 2);
@@ -708,10 +730,9 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
                 dialogs.Answer(answer);
             forms::ScopedDialogHandler scope(dialogs);
             Ok(dialog);
-            user.stop();
-            sys::detail::CopiedBlockForTesting = nullptr;
+            other.Stop();
 
-            EXPECT_EQ(cancelled, c.cancel);
+            EXPECT_EQ(other.cancelled, c.cancel);
             const QStringList texts = Texts(dialogs);
             ASSERT_EQ(texts.size(), int(c.answers.size())) << texts.join(u'\n').toStdString();
             if (c.oldAlbum) {
@@ -973,36 +994,16 @@ TEST_F(SaveAsDialog, AStoppedViewerExportBringsTheAlbumBeforeBackWholeBesideAnot
         const QStringList before = FilesWithContent(stick);
 
         // Another program saves a file into the new photos folder as the
-        // first photo is copied there; the large one copies slowly, as onto
-        // a slow stick.
-        std::atomic<bool> saved{false}, copyingLarge{false};
-        sys::detail::CopiedBlockForTesting = [&](const QString& target) {
-            if (!saved && target.contains(QStringLiteral("/Reise_Photos/"))) {
-                saved = true;
-                QFile other(stick + QStringLiteral("/Reise_Photos/Einkauf.txt"));
-                if (other.open(QIODevice::WriteOnly))
-                    other.write("Milch");
-            }
-            if (c.cancel && target.contains(QStringLiteral("gross"))) {
-                copyingLarge = true;
-                QThread::msleep(400);
-            }
-        };
-        bool cancelled = false;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            if (c.cancel && !cancelled && copyingLarge)
-                cancelled = ClickCancelOfCopyProgress();
-        });
-        user.start(10);
+        // first photo is copied there.
+        OtherProgramDuringCopy other(stick + QStringLiteral("/Reise_Photos/Einkauf.txt"),
+                                     QStringLiteral("/Reise_Photos/"), c.cancel);
         forms::ScriptedDialogs stopped;
         for (const int32_t answer : c.answers)
             stopped.Answer(answer);
         exportOntoStick(stopped);
-        user.stop();
-        sys::detail::CopiedBlockForTesting = nullptr;
-        ASSERT_TRUE(saved);
-        EXPECT_EQ(cancelled, c.cancel);
+        other.Stop();
+        ASSERT_TRUE(other.saved);
+        EXPECT_EQ(other.cancelled, c.cancel);
         const QStringList texts = Texts(stopped);
         ASSERT_EQ(texts.size(), int(c.answers.size())) << texts.join(u'\n').toStdString();
         EXPECT_EQ(texts.back(),
