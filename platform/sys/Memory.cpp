@@ -16,6 +16,10 @@ void TuneHeapForPictures()
     // and the heap keeps up to 256 MB of free space before it shrinks.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // The threads share a few heaps: what a video's workers freed serves the
+    // next video's instead of lying in heaps of their own, one per thread
+    // that ever ran, which no trim gives back whole.
+    mallopt(M_ARENA_MAX, 4);
 }
 
 namespace {

@@ -6,7 +6,8 @@ namespace sys {
 
 // Keeps freed picture-sized blocks in the heap for reuse instead of handing
 // them back to the system after every call, so drawing a frame does not pay
-// fresh page faults for its working surfaces. Called once at program start.
+// fresh page faults for its working surfaces; the program's threads share a
+// few heaps. Called once at program start, before any thread is started.
 void TuneHeapForPictures();
 // Gives the heap's free memory back to the system, as after a large document
 // was closed (the heap would keep it for the next pictures): on a worker,
