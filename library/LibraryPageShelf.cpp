@@ -32,14 +32,14 @@ QString OrderFile(const QString& folder)
 // (ReplacedAlbum::BringBackLeftovers); where that moves files back from
 // another file system, a copy, it runs aside under the copy's progress over
 // owner, the windows painting and answering meanwhile.
-void BringBackLeftoversIn(const QString& folder, QWidget* owner)
+void BringBackLeftoversIn(const QString& folder, forms::Form& owner)
 {
     const QStringList afar = modKorvi::ReplacedAlbum::LeftoversFromAfar(folder);
     if (afar.isEmpty()) {
         modKorvi::ReplacedAlbum::BringBackLeftovers(folder);
         return;
     }
-    shell::WindowFileOps ui(owner);
+    shell::WindowFileOps ui(owner.Widget());
     const shell::WindowFileOps::OneProgress progress(ui, afar);
     modKorvi::ReplacedAlbum::BringBackLeftovers(folder, &ui);
 }
@@ -47,7 +47,7 @@ void BringBackLeftoversIn(const QString& folder, QWidget* owner)
 // A run killed on the way keeps its records beside the album it was making,
 // on the shelf the album went to: a book moved from another shelf goes back
 // there whole before any shelf is listed, whichever is listed first.
-void BringBackLeftoversOfLibrary(const QString& library, QWidget* owner)
+void BringBackLeftoversOfLibrary(const QString& library, forms::Form& owner)
 {
     QStringList shelves{library};
     sys::Walk(library, sys::WalkOrder::FoldersFirst, [&](const sys::FolderEntry& entry) {
@@ -76,7 +76,7 @@ void LibraryPage::GoToFolder(QString& Folder, bool DoAnimate, int32_t Direction,
     // An album that a run killed on the way (an import, a drop, a rename)
     // set aside or half made here is the whole one: it stands on the shelf
     // again; and the lock files such a run left go.
-    BringBackLeftoversIn(Folder, Host.HostWindow().Widget());
+    BringBackLeftoversIn(Folder, Host.HostWindow());
     modKorvi::RemoveDeadLockFiles(Folder);
     // The album files of the folder (no hidden names, no folders).
     Regal_AlbumNames.clear();
@@ -226,7 +226,7 @@ void LibraryPage::InitFolderTree(const QString& SelectPath)
         QString folder = SelectPath;
         GoToFolder(folder, false, 1, false, false);
     } else {
-        BringBackLeftoversOfLibrary(modKorvi::CfgLibraryPath, Host.HostWindow().Widget());
+        BringBackLeftoversOfLibrary(modKorvi::CfgLibraryPath, Host.HostWindow());
         treBretter.RefreshList(false, SelectPath);
     }
     InitFolderTreeBusy = false;
