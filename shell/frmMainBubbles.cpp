@@ -159,10 +159,6 @@ DesignBar* TitleBarOf(frmMain& f)
 {
     return &f.TitleBar;
 }
-DesignBar* WelcomeBarOf(frmMain& f)
-{
-    return &f.WelcomeBar;
-}
 DesignBar* AlbEditBarOf(frmMain& f)
 {
     return &f.AlbEditBar;
@@ -180,21 +176,6 @@ DesignBar* VideoBarOf(frmMain& f)
     return &f.VidView->db;
 }
 
-// "Einführung ansehen" on the welcome bar, where the design puts it.
-QPoint WelcomeIntro(frmMain& f, const Frame&)
-{
-    const forms::PictureBox& bar = f.WelcomeBar.hwnd();
-    return QPoint(f.picPage[3].Left() + bar.Left() + 144, f.picPage[3].Top() + bar.Top() + 226);
-}
-// A bubble fits between the window's left edge and "Einführung ansehen".
-bool RoomLeftOfIntro(frmMain& f, int32_t)
-{
-    return f.DesignObjectRect(f.WelcomeBar, QStringLiteral("WBIntro")).left() >= frmBubble::FixedWidth;
-}
-bool NoRoomLeftOfIntro(frmMain& f, int32_t State)
-{
-    return !RoomLeftOfIntro(f, State);
-}
 bool ShelvesHidden(frmMain& f, int32_t)
 {
     return f.Library().Settings().AutoHideShelves;
@@ -263,11 +244,11 @@ bool FolderObjectSwitchShown(frmMain& f, int32_t State)
 }
 
 // A row of the bubble table, shown in the states listed. A bubble that explains
-// an object of a design bar points at that object where it stands, from the
-// side asked for or, where the bubble has no room there, from the side it is
-// turned to (frmBubble::PointOn, Inset pixels inside the object's edge). A
-// bubble without an object, or whose object the bar does not show, points at
-// At. The text's paragraphs are separated by an empty
+// an object of a design bar points at that object where it stands: a bubble
+// below it (Align 1) at the middle of its lower part, left of it (2) at its left
+// part, above it (3) at its upper part, right of it (4) at its right part, Inset
+// pixels inside that edge. A bubble without an object, or whose object the bar
+// does not show, points at At. The text's paragraphs are separated by an empty
 // line; %K% stands for the word for the selected items.
 struct BubbleRow {
     std::array<int32_t, 3> States;
@@ -296,10 +277,6 @@ const char* const kPreview =
     "Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten %K% an zu betrachten. Um die "
     "Präsentation von Anfang an zu betrachten, wechseln Sie einfach in den Betrachtungsmodus und klicken Sie "
     "auf das Deckblatt.";
-const char* const kIntroTitle = "Starten Sie jetzt die Einführung!";
-const char* const kIntro = "Um sich mit den Funktionen von Tesmo Korvi vertraut zu machen, empfehlen wir Ihnen, "
-                           "jetzt diese kurze Einführung zu starten, die Sie in das Programm und seine "
-                           "Bedienung einführt.";
 const char* const kTurn = "Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen.";
 const char* const kCut = "Klicken Sie hier, um das ausgewählte Photo zuzuschneiden. Sie können zudem kleinere "
                          "Korrekturen an der Drehung des Photos vornehmen (bis maximal 45°).";
@@ -314,11 +291,16 @@ const BubbleRow kBubbles[] = {
       "Sprechblasen wie diese hier mit Tipps und Hilfestellungen angezeigt.",
       "Klicken Sie irgendwo, um die Sprechblasen auszublenden. Sie können jederzeit auf diesen Button klicken, "
       "um sie wieder anzuzeigen."}},
-    // At "Einführung ansehen", below the bar's large commands: left of it,
-    // beside the bar and above the check box, where the page leaves the
-    // bubble room there; else below it, over the check box alone.
-    {{1}, RoomLeftOfIntro, 2, 2, WelcomeIntro, WelcomeBarOf, "WBIntro", 12, kIntroTitle, {kIntro}},
-    {{1}, NoRoomLeftOfIntro, 1, 1, WelcomeIntro, WelcomeBarOf, "WBIntro", 8, kIntroTitle, {kIntro}},
+    // Above the welcome bar, its arrow on the bar's top edge: the bubble
+    // covers none of the bar's choices.
+    {{1}, nullptr, 3, 2,
+     [](frmMain& f, const Frame&) {
+         const forms::PictureBox& bar = f.WelcomeBar.hwnd();
+         return QPoint(f.picPage[3].Left() + bar.Left() + 516, f.picPage[3].Top() + bar.Top() + 24);
+     },
+     nullptr, nullptr, 0, "Starten Sie jetzt die Einführung!",
+     {"Um sich mit den Funktionen von Tesmo Korvi vertraut zu machen, empfehlen wir Ihnen, jetzt diese kurze "
+      "Einführung zu starten, die Sie in das Programm und seine Bedienung einführt."}},
 
     // 2: library page in view mode.
     {{2}, nullptr, 4, 0, [](frmMain&, const Frame& L) { return QPoint(L.W / 2 - 40, 200); }, nullptr, nullptr, 0,
@@ -562,10 +544,23 @@ const BubbleRow kBubbles[] = {
 };
 // clang-format on
 
-// The object a bubble explains where its bar shows it (empty: none, or not shown).
-QRect Target(frmMain& f, const BubbleRow& row)
+// Where a bubble points at its object, or At when the bar does not show it.
+QPoint Anchor(frmMain& f, const BubbleRow& row, const Frame& L)
 {
-    return row.Bar ? f.DesignObjectRect(*row.Bar(f), QString::fromLatin1(row.Object)) : QRect();
+    const QRect r = row.Bar ? f.DesignObjectRect(*row.Bar(f), QString::fromLatin1(row.Object)) : QRect();
+    if (r.isEmpty())
+        return row.At(f, L);
+    const int32_t cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
+    switch (row.Align) {
+    case 1:
+        return QPoint(cx, r.top() + r.height() - row.Inset);
+    case 2:
+        return QPoint(r.left() + row.Inset, cy);
+    case 3:
+        return QPoint(cx, r.top() + row.Inset);
+    default:
+        return QPoint(r.left() + r.width() - row.Inset, cy);
+    }
 }
 
 // The word for the items a state's texts speak of.
@@ -605,13 +600,9 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                 paragraphs << QString::fromUtf8(paragraph);
         QString text = paragraphs.join(QStringLiteral("\r\n\r\n"));
         text.replace(QStringLiteral("%K%"), kind);
-        // At its object, on the side asked for, where the bar shows it; else at At.
-        const QRect target = Target(*this, row);
-        const QPoint at =
-            target.isEmpty() ? row.At(*this, frame) : frmBubble::PointOn(target, row.Align, row.Inset);
+        const QPoint at = Anchor(*this, row, frame);
         list.push_back(HelpBubble{row.Align, at.x(), at.y(),
-                                  row.Title ? QString::fromUtf8(row.Title) : QString(), text, row.Arrow,
-                                  target, row.Inset});
+                                  row.Title ? QString::fromUtf8(row.Title) : QString(), text, row.Arrow});
     }
     return list;
 }
