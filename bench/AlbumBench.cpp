@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -75,37 +76,9 @@ AlbumFile& BenchAlbumFile()
     return file;
 }
 
-void BM_AlbumSplitLines(benchmark::State& state)
-{
-    const QString path = BenchAlbumFile().path;
-    for (auto _ : state) {
-        QStringList lines;
-        sys::ReadTextLines(path, &lines);
-        benchmark::DoNotOptimize(lines.size());
-    }
-}
-BENCHMARK(BM_AlbumSplitLines)->Unit(benchmark::kMillisecond);
-
-void BM_AlbumRead(benchmark::State& state)
-{
-    const QString path = BenchAlbumFile().path;
-    for (auto _ : state) {
-        QStringList lines;
-        sys::ReadTextLines(path, &lines);
-        albumfile::AlbumReader reader;
-        reader.ReadLines(lines);
-        if (reader.Photos.size() != size_t(kItems) + 1)
-            state.SkipWithError("items missing");
-        benchmark::DoNotOptimize(reader.Photos.data());
-    }
-}
-BENCHMARK(BM_AlbumRead)->Unit(benchmark::kMillisecond);
-
-const bool registered = benchratios::Add({"album read, 10000 items / split of the file into lines",
-                                          "BM_AlbumRead", "BM_AlbumSplitLines", 0, 3.00});
-
-// Both in the same run, alternating, so the ratio is not skewed by the
-// machine's mood: ratio = reading / plain split.
+// The reader against the plain split, alternating in the same iterations, so
+// that the ratio is not skewed by the machine's mood between two runs:
+// ratio = reading / plain split.
 void BM_AlbumReadVsSplit(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -121,6 +94,8 @@ void BM_AlbumReadVsSplit(benchmark::State& state)
         const auto t1 = Clock::now();
         sys::ReadTextLines(path, &readLines);
         reader->ReadLines(readLines);
+        if (reader->Photos.size() != size_t(kItems) + 1)
+            state.SkipWithError("items missing");
         benchmark::DoNotOptimize(reader->Photos.data());
         const auto t2 = Clock::now();
         split += std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -130,6 +105,14 @@ void BM_AlbumReadVsSplit(benchmark::State& state)
     state.counters["split_ms"] = split / n;
     state.counters["read_ms"] = read / n;
     state.counters["ratio"] = split > 0 ? read / split : 0;
+    // The table takes the last run, the one with the most iterations.
+    static double ratio = 0;
+    static bool reported = false;
+    ratio = split > 0 ? read / split : 0;
+    if (ratio > 0 && !std::exchange(reported, true))
+        benchratios::Reports().push_back([] {
+            benchratios::PrintRatio("album read, 10000 items / split of the file into lines", ratio, 3.00);
+        });
 }
 BENCHMARK(BM_AlbumReadVsSplit)->Unit(benchmark::kMillisecond);
 

@@ -46,9 +46,13 @@ struct Target {
 constexpr Target kTargets[] = {
     {0, 1, 1, 1.00, 1.75},     // page turn: a strip of the new picture and the page
     {0, 3, 3, 0.85, 1.25},     // flying in from the side: part of every row
-    {0, 4, 4, 0.50, 1.25},     // flying in from above, below or a corner
+    // Flying in from above or below copies half of the picture's rows a
+    // frame on average, whole rows as the peer does: no drawing of it goes
+    // much below 0.45 of its peer, and its target leaves room for the spread.
+    {0, 4, 4, 0.75, 1.25},     // flying in from above, below or a corner
     {0, 5, 5, 0.85, 1.25},     //
-    {0, 6, 10, 0.50, 1.25},    //
+    {0, 6, 6, 0.75, 1.25},     //
+    {0, 7, 10, 0.50, 1.25},    // from a corner: a third of the rows' pixels
     {0, 11, 11, 0.85, 1.25},   // flying in from any of the eight: as the costliest of them
     {0, 12, 12, 3.00, 3.75},   // pushing in sideways: the old picture moved on the surface itself
     {0, 13, 13, 2.25, 3.50},   // pushing in from above or below
@@ -316,7 +320,7 @@ void Register()
         if (n != 2)
             benchmark::RegisterBenchmark("BM_TransitionFrames", BM_TransitionFrames)
                 ->Arg(n)
-                ->Iterations(5)
+                ->Iterations(10)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     for (int32_t kind = 1; kind <= 15; ++kind)
