@@ -169,15 +169,15 @@ void frmEditShelves::ShowStateBubbles(int32_t State, bool Force, bool DoWait)
                   QStringLiteral("Um ein Regal in ein anderes Regal zu verschieben und es zu einem "
                                  "Unterregal dieses Regals zu machen, ziehen Sie es einfach mit der Maus in "
                                  "das entsprechende Regal."),
-              0},
+              0, {}, 0},
              {4, W - 20, Picture2.Top() + 10, QString(),
               QStringLiteral("Um ein Regal zu löschen, klicken Sie zuerst auf diese Schaltfläche und dann "
                              "auf das Regal, das Sie löschen möchten."),
-              2},
+              2, {}, 0},
              {4, W - 20, Picture2.Top() + Command4.Face().Top() + 10, QString(),
               QStringLiteral("Um ein Regal umzubenennen, klicken Sie zuerst auf diese Schaltfläche und dann "
                              "auf das Regal, das Sie umbenennen möchten."),
-              1}});
+              1, {}, 0}});
     }
     Busy = false;
     SetEnabled(true);

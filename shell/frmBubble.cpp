@@ -32,7 +32,7 @@ constexpr int32_t SkinWidth = 238;
 constexpr int32_t SkinHeight = 108;
 
 // Geometry of a bubble.
-constexpr int32_t BubbleW = 250;
+constexpr int32_t BubbleW = frmBubble::FixedWidth;
 constexpr int32_t LabelLeft = 24;
 constexpr int32_t LabelTop = 24;
 constexpr int32_t LabelWidth = BubbleW - 24 - 30;
@@ -147,7 +147,24 @@ frmBubble::Placement frmBubble::Place(int32_t Align, int32_t XPos, int32_t YPos,
             p.BY = AreaHeight + 13 - H;
     }
     p.A = ArrowAlongEdge(Align, XPos, YPos, p.BX, p.BY, W, H);
+    p.X = XPos;
+    p.Y = YPos;
     return p;
+}
+
+QPoint frmBubble::PointOn(const QRect& Target, int32_t Align, int32_t Inset)
+{
+    const int32_t cx = Target.left() + Target.width() / 2, cy = Target.top() + Target.height() / 2;
+    switch (Align) {
+    case 1:
+        return QPoint(cx, Target.top() + Target.height() - Inset);
+    case 2:
+        return QPoint(Target.left() + Inset, cy);
+    case 3:
+        return QPoint(cx, Target.top() + Inset);
+    default:
+        return QPoint(Target.left() + Target.width() - Inset, cy);
+    }
 }
 
 QRect frmBubble::Room(const QRect& Area, const QRect& Screen)
@@ -177,6 +194,8 @@ frmBubble::Placement frmBubble::Within(const Placement& Wanted, int32_t Align, i
     p.BX = Inside(p.BX, W, Room.left(), Room.left() + Room.width());
     p.BY = Inside(p.BY, H, Room.top(), Room.top() + Room.height());
     p.A = ArrowAlongEdge(Align, XPos, YPos, p.BX, p.BY, W, H);
+    p.X = XPos;
+    p.Y = YPos;
     return p;
 }
 
@@ -243,13 +262,15 @@ std::vector<Choice> ChoicesOf(const frmBubble::Request& b, const frmBubble::Plac
 {
     const int32_t W = b.W, H = b.H;
     std::vector<Choice> choices;
-    const auto consider = [&](int32_t align, int32_t x, int32_t y, int64_t cost) {
+    const auto consider = [&](int32_t align, QPoint point, int32_t x, int32_t y, int64_t cost) {
         if (Overlaps(QRect(x, y, W, H), Obstacles))
             return;
         frmBubble::Placement p;
         p.BX = x;
         p.BY = y;
         p.Align = align;
+        p.X = point.x();
+        p.Y = point.y();
         choices.push_back({p, cost + std::abs(x - Wanted.BX) + std::abs(y - Wanted.BY)});
     };
     // With the arrow on the point: on the side asked for, else turned to
@@ -257,14 +278,18 @@ std::vector<Choice> ChoicesOf(const frmBubble::Request& b, const frmBubble::Plac
     const int32_t Align = b.Align;
     for (const int32_t align : {Align, Align == 1 ? 3 : Align == 3 ? 1 : Align == 2 ? 4 : 2,
                                 Align == 1 || Align == 3 ? 2 : 1, Align == 1 || Align == 3 ? 4 : 3}) {
-        const Side side = SideOf(align, b.XPos, b.YPos, W, H, Room);
+        // Turned to another side of its target, the arrow touches that side of it.
+        const QPoint point = b.Target.isEmpty() || align == Align
+                                 ? QPoint(b.XPos, b.YPos)
+                                 : frmBubble::PointOn(b.Target, align, b.Inset);
+        const Side side = SideOf(align, point.x(), point.y(), W, H, Room);
         if (!side.usable)
             continue;
         const bool alongX = align == 1 || align == 3;
         // Where it would stand on this side untouched by the others: across
         // from the point as far as the room lets it.
         const int32_t home = std::clamp(align == Align ? (alongX ? Wanted.BX : Wanted.BY)
-                                                       : (alongX ? b.XPos - W / 2 : b.YPos - H / 2),
+                                                       : (alongX ? point.x() - W / 2 : point.y() - H / 2),
                                         side.from, side.to);
         std::vector<int32_t> stops{home, side.from, side.to};
         for (const QRect& t : Near)
@@ -275,7 +300,7 @@ std::vector<Choice> ChoicesOf(const frmBubble::Request& b, const frmBubble::Plac
         for (int32_t along : stops) {
             if (along < side.from || along > side.to)
                 continue;
-            consider(align, alongX ? along : side.across, alongX ? side.across : along,
+            consider(align, point, alongX ? along : side.across, alongX ? side.across : along,
                      align == Align ? 0 : TurnCost);
         }
     }
@@ -294,7 +319,7 @@ std::vector<Choice> ChoicesOf(const frmBubble::Request& b, const frmBubble::Plac
             const int32_t dx = x - Wanted.BX, dy = y - Wanted.BY;
             const bool over = (Align == 1 && dy < 0) || (Align == 3 && dy > 0) || (Align == 4 && dx < 0) ||
                               (Align == 2 && dx > 0);
-            consider(Align, x, y, OffPointCost + (over ? 1000 : 0));
+            consider(Align, QPoint(b.XPos, b.YPos), x, y, OffPointCost + (over ? 1000 : 0));
         }
     }
     // No free place at all: where it was asked for.
@@ -350,8 +375,8 @@ std::vector<frmBubble::Placement> frmBubble::Arrange(const std::vector<Request>&
     };
     search(0, 0);
     for (std::size_t i = 0; i < n; ++i)
-        best[i].A = ArrowAlongEdge(best[i].Align, Bubbles[i].XPos, Bubbles[i].YPos, best[i].BX, best[i].BY,
-                                   Bubbles[i].W, Bubbles[i].H);
+        best[i].A = ArrowAlongEdge(best[i].Align, best[i].X, best[i].Y, best[i].BX, best[i].BY, Bubbles[i].W,
+                                   Bubbles[i].H);
     return best;
 }
 
@@ -391,9 +416,9 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     Prepare(OnForm, Title, Text);
     const QRect area = Area();
     const std::vector<Placement> p =
-        Arrange({{Align, XPos, YPos, ArrowPos, W, H}}, area.width(), area.height(),
+        Arrange({{Align, XPos, YPos, ArrowPos, W, H, QRect(), 0}}, area.width(), area.height(),
                 Room(area, forms::Screen.Bounds()), OpenElsewhere(area));
-    return Reveal(XPos, YPos, p.front());
+    return Reveal(p.front().X, p.front().Y, p.front());
 }
 
 void frmBubble::ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::HelpBubble>& Bubbles)
@@ -407,7 +432,7 @@ void frmBubble::ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::He
         kept.push_back(std::make_unique<forms::detail::BusyScope>(&bubble));
         bubble.Prepare(OnForm, b.Title, b.Text);
         made.push_back(&bubble);
-        requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.W, bubble.H});
+        requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.W, bubble.H, b.Target, b.Inset});
     }
     if (made.empty())
         return;
@@ -419,7 +444,7 @@ void frmBubble::ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::He
     // meanwhile closes (Reveal).
     for (std::size_t i = 0; i < made.size(); ++i)
         if (made[i]->Loaded())
-            made[i]->Reveal(Bubbles[i].X, Bubbles[i].Y, places[i]);
+            made[i]->Reveal(places[i].X, places[i].Y, places[i]);
 }
 
 void frmBubble::Prepare(forms::Form* OnForm, const QString& Title, const QString& Text)

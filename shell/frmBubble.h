@@ -25,6 +25,9 @@ public:
     frmBubble();
     ~frmBubble() override;
 
+    // Every bubble is this wide.
+    static constexpr int32_t FixedWidth = 250;
+
     // A new bubble window, not yet shown; it unloads itself and is freed
     // after it closed.
     static frmBubble& Create();
@@ -57,6 +60,9 @@ public:
         int32_t BY = 0;
         int32_t A = 0;
         int32_t Align = 0;
+        // The point the arrow touches (relative to the host).
+        int32_t X = 0;
+        int32_t Y = 0;
     };
     static Placement Place(int32_t Align, int32_t XPos, int32_t YPos, int32_t ArrowPos, int32_t W, int32_t H,
                            int32_t AreaWidth, int32_t AreaHeight);
@@ -72,7 +78,8 @@ public:
                             int32_t H, const QRect& Room);
     // One bubble of a set placed together: the point its arrow touches, the
     // side of it asked for (as Align), where the arrow sits on its edge (as
-    // ArrowPos) and its size.
+    // ArrowPos) and its size; and what it explains, where it lies (empty:
+    // the point alone), with the Inset of PointOn.
     struct Request {
         int32_t Align = 1;
         int32_t XPos = 0;
@@ -80,12 +87,21 @@ public:
         int32_t ArrowPos = 0;
         int32_t W = 250;
         int32_t H = 0;
+        QRect Target;
+        int32_t Inset = 0;
     };
+    // Where the arrow of a bubble on side Align (as Align) of Target
+    // touches it: the middle of its lower part for a bubble below it, of
+    // its left part for one left of it, of its upper part for one above
+    // it, of its right part for one right of it, Inset pixels inside that
+    // edge.
+    static QPoint PointOn(const QRect& Target, int32_t Align, int32_t Inset);
     // Where bubbles shown together go, relative to a host area of AreaWidth
     // x AreaHeight, within the room: none overlaps another or the rectangles
     // Taken (bubbles already open, relative to the host as well), and each
     // has its arrow on its point: where it was asked for, else slid along its
-    // edge, else turned to another side of the point, the set as a whole
+    // edge, else turned to another side of the point (of its target, where it
+    // has one: the arrow then touches that side's place on it), the set as a whole
     // moved as little as it can (one bubble gives way to another where that
     // lets both point at their places). Only a bubble that finds no such
     // place stands off its point, the arrow towards it; one that finds no

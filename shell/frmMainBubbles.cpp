@@ -159,6 +159,10 @@ DesignBar* TitleBarOf(frmMain& f)
 {
     return &f.TitleBar;
 }
+DesignBar* WelcomeBarOf(frmMain& f)
+{
+    return &f.WelcomeBar;
+}
 DesignBar* AlbEditBarOf(frmMain& f)
 {
     return &f.AlbEditBar;
@@ -176,6 +180,21 @@ DesignBar* VideoBarOf(frmMain& f)
     return &f.VidView->db;
 }
 
+// "Einführung ansehen" on the welcome bar, where the design puts it.
+QPoint WelcomeIntro(frmMain& f, const Frame&)
+{
+    const forms::PictureBox& bar = f.WelcomeBar.hwnd();
+    return QPoint(f.picPage[3].Left() + bar.Left() + 144, f.picPage[3].Top() + bar.Top() + 226);
+}
+// A bubble fits between the window's left edge and "Einführung ansehen".
+bool RoomLeftOfIntro(frmMain& f, int32_t)
+{
+    return f.DesignObjectRect(f.WelcomeBar, QStringLiteral("WBIntro")).left() >= frmBubble::FixedWidth;
+}
+bool NoRoomLeftOfIntro(frmMain& f, int32_t State)
+{
+    return !RoomLeftOfIntro(f, State);
+}
 bool ShelvesHidden(frmMain& f, int32_t)
 {
     return f.Library().Settings().AutoHideShelves;
@@ -244,11 +263,11 @@ bool FolderObjectSwitchShown(frmMain& f, int32_t State)
 }
 
 // A row of the bubble table, shown in the states listed. A bubble that explains
-// an object of a design bar points at that object where it stands: a bubble
-// below it (Align 1) at the middle of its lower part, left of it (2) at its left
-// part, above it (3) at its upper part, right of it (4) at its right part, Inset
-// pixels inside that edge. A bubble without an object, or whose object the bar
-// does not show, points at At. The text's paragraphs are separated by an empty
+// an object of a design bar points at that object where it stands, from the
+// side asked for or, where the bubble has no room there, from the side it is
+// turned to (frmBubble::PointOn, Inset pixels inside the object's edge). A
+// bubble without an object, or whose object the bar does not show, points at
+// At. The text's paragraphs are separated by an empty
 // line; %K% stands for the word for the selected items.
 struct BubbleRow {
     std::array<int32_t, 3> States;
@@ -277,6 +296,10 @@ const char* const kPreview =
     "Klicken Sie hier, um eine Vorschau der Präsentation vom gewählten %K% an zu betrachten. Um die "
     "Präsentation von Anfang an zu betrachten, wechseln Sie einfach in den Betrachtungsmodus und klicken Sie "
     "auf das Deckblatt.";
+const char* const kIntroTitle = "Starten Sie jetzt die Einführung!";
+const char* const kIntro = "Um sich mit den Funktionen von Tesmo Korvi vertraut zu machen, empfehlen wir Ihnen, "
+                           "jetzt diese kurze Einführung zu starten, die Sie in das Programm und seine "
+                           "Bedienung einführt.";
 const char* const kTurn = "Klicken Sie hier, um das ausgewählte Photo in 90°-Schritten zu drehen.";
 const char* const kCut = "Klicken Sie hier, um das ausgewählte Photo zuzuschneiden. Sie können zudem kleinere "
                          "Korrekturen an der Drehung des Photos vornehmen (bis maximal 45°).";
@@ -291,16 +314,11 @@ const BubbleRow kBubbles[] = {
       "Sprechblasen wie diese hier mit Tipps und Hilfestellungen angezeigt.",
       "Klicken Sie irgendwo, um die Sprechblasen auszublenden. Sie können jederzeit auf diesen Button klicken, "
       "um sie wieder anzuzeigen."}},
-    // Above the welcome bar, its arrow on the bar's top edge: the bubble
-    // covers none of the bar's choices.
-    {{1}, nullptr, 3, 2,
-     [](frmMain& f, const Frame&) {
-         const forms::PictureBox& bar = f.WelcomeBar.hwnd();
-         return QPoint(f.picPage[3].Left() + bar.Left() + 516, f.picPage[3].Top() + bar.Top() + 24);
-     },
-     nullptr, nullptr, 0, "Starten Sie jetzt die Einführung!",
-     {"Um sich mit den Funktionen von Tesmo Korvi vertraut zu machen, empfehlen wir Ihnen, jetzt diese kurze "
-      "Einführung zu starten, die Sie in das Programm und seine Bedienung einführt."}},
+    // At "Einführung ansehen", below the bar's large commands: left of it,
+    // beside the bar and above the check box, where the page leaves the
+    // bubble room there; else below it, over the check box alone.
+    {{1}, RoomLeftOfIntro, 2, 2, WelcomeIntro, WelcomeBarOf, "WBIntro", 12, kIntroTitle, {kIntro}},
+    {{1}, NoRoomLeftOfIntro, 1, 1, WelcomeIntro, WelcomeBarOf, "WBIntro", 8, kIntroTitle, {kIntro}},
 
     // 2: library page in view mode.
     {{2}, nullptr, 4, 0, [](frmMain&, const Frame& L) { return QPoint(L.W / 2 - 40, 200); }, nullptr, nullptr, 0,
@@ -374,7 +392,7 @@ const BubbleRow kBubbles[] = {
      nullptr,
      {"Bewegen Sie die Maus in die rechte obere Ecke und klicken Sie auf ein Symbol, um zwischen Album-Show und "
       "Seitenansicht zu wechseln."}},
-    {{4}, nullptr, 2, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 246, 13); }, TitleBarOf, "TBEdit", 6,
+    {{4}, nullptr, 2, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 246, 13); }, TitleBarOf, "TBEdit", 12,
      "Bearbeitungsmodus",
      {"Klicken Sie hier, um in den Bearbeitungsmodus zu wechseln, wo Sie das Album bearbeiten können. Hier "
       "können Sie neue Photos hinzufügen, Photos bearbeiten, ihre Eigenschaften verändern und das Deckblatt "
@@ -422,11 +440,11 @@ const BubbleRow kBubbles[] = {
      {"Hier können Sie die Gestaltung des Deckblatts anpassen. Klicken Sie auf ein Design, um es auszuwählen."}},
     {{6}, nullptr, 1, 0, [](frmMain& f, const Frame&) { return OnAlbumBar(f, 60, 6); }, AlbEditBarOf, "EditDeck",
      6, nullptr, {"Klicken Sie hier, um das Deckblatt des Albums zu verändern."}},
-    {{5}, nullptr, 2, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 336, 13); }, TitleBarOf, "TBView", 6,
+    {{5}, nullptr, 2, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 336, 13); }, TitleBarOf, "TBView", 12,
      "Betrachtungsmodus",
      {"Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo Sie das Album (in Form der sog. Album-Show "
       "oder einer Seitenansicht) betrachten und vorführen können."}},
-    {{6}, nullptr, 2, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 336, 13); }, TitleBarOf, "TBView", 6,
+    {{6}, nullptr, 2, 0, [](frmMain&, const Frame& L) { return QPoint(L.W - 336, 13); }, TitleBarOf, "TBView", 12,
      "Betrachtungsmodus",
      {"Klicken Sie hier, um in den Betrachtungsmodus zu wechseln, wo Sie das Album betrachten und vorführen "
       "können."}},
@@ -544,23 +562,10 @@ const BubbleRow kBubbles[] = {
 };
 // clang-format on
 
-// Where a bubble points at its object, or At when the bar does not show it.
-QPoint Anchor(frmMain& f, const BubbleRow& row, const Frame& L)
+// The object a bubble explains where its bar shows it (empty: none, or not shown).
+QRect Target(frmMain& f, const BubbleRow& row)
 {
-    const QRect r = row.Bar ? f.DesignObjectRect(*row.Bar(f), QString::fromLatin1(row.Object)) : QRect();
-    if (r.isEmpty())
-        return row.At(f, L);
-    const int32_t cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
-    switch (row.Align) {
-    case 1:
-        return QPoint(cx, r.top() + r.height() - row.Inset);
-    case 2:
-        return QPoint(r.left() + row.Inset, cy);
-    case 3:
-        return QPoint(cx, r.top() + row.Inset);
-    default:
-        return QPoint(r.left() + r.width() - row.Inset, cy);
-    }
+    return row.Bar ? f.DesignObjectRect(*row.Bar(f), QString::fromLatin1(row.Object)) : QRect();
 }
 
 // The word for the items a state's texts speak of.
@@ -600,9 +605,13 @@ std::vector<HelpBubble> frmMain::StateBubbleList(int32_t State)
                 paragraphs << QString::fromUtf8(paragraph);
         QString text = paragraphs.join(QStringLiteral("\r\n\r\n"));
         text.replace(QStringLiteral("%K%"), kind);
-        const QPoint at = Anchor(*this, row, frame);
+        // At its object, on the side asked for, where the bar shows it; else at At.
+        const QRect target = Target(*this, row);
+        const QPoint at =
+            target.isEmpty() ? row.At(*this, frame) : frmBubble::PointOn(target, row.Align, row.Inset);
         list.push_back(HelpBubble{row.Align, at.x(), at.y(),
-                                  row.Title ? QString::fromUtf8(row.Title) : QString(), text, row.Arrow});
+                                  row.Title ? QString::fromUtf8(row.Title) : QString(), text, row.Arrow,
+                                  target, row.Inset});
     }
     return list;
 }

@@ -3,6 +3,7 @@
 // help key of the dialogs and the state shared by the help bubbles.
 #include "gfx/COffScreenDC.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -40,6 +41,11 @@ struct HelpBubble {
     QString Title;
     QString Text;
     int32_t Arrow = 0;
+    // What the bubble explains, where the window shows it (empty: the point
+    // alone): turned to another side of it, the arrow touches that side's
+    // place on it, Inset pixels inside its edge (frmBubble::PointOn).
+    QRect Target;
+    int32_t Inset = 0;
 };
 
 // The turn of the bubbles of State: they come always with Force; otherwise

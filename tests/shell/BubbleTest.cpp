@@ -172,7 +172,7 @@ TEST(BubblePlacement, ClearOfTheBubblesAlreadyOpen)
         {"no free place", 1, 500, 300, {{-100, -100, 1200, 900}}, {375, 300, 125, 1}},
     };
     for (const Case& c : cases) {
-        const Placement p = frmBubble::Arrange({{c.align, c.x, c.y, 0, 250, 100}}, 1000, 700,
+        const Placement p = frmBubble::Arrange({{c.align, c.x, c.y, 0, 250, 100, QRect(), 0}}, 1000, 700,
                                                frmBubble::Room(QRect(0, 0, 1000, 700), QRect()), c.taken)
                                 .front();
         EXPECT_EQ(std::make_tuple(p.BX, p.BY, p.A, p.Align),
@@ -907,9 +907,13 @@ protected:
     QString savedAppPath_;
 };
 
-// The arrow of each bubble lands on what it explains: an object of a design
-// bar as the build's design places it (the bar lights that object up when
-// the mouse rests at the arrow's tip), or a control of the page.
+// The arrow of each bubble, where the bubbles of its page are placed
+// together (turned to another side where they have no room on theirs), ends
+// on what it explains: an object of a design bar as the build's design
+// places it (the bar lights that object up when the mouse rests at the
+// arrow's tip, and the tip lies in the middle of the object's box across the
+// arrow, not in the room around the object's picture), or a control of the
+// page.
 TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
 {
     frmMain& main = *main_;
@@ -922,6 +926,7 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     };
     const std::vector<Target> targets = {
         {1, 0, &main.TitleBar, "TBBubble", nullptr},
+        {1, 1, &main.WelcomeBar, "WBIntro", nullptr},
         {2, 0, nullptr, nullptr, &main.Library().ShelfView()},
         {2, 1, nullptr, nullptr, &main.Library().ShelfTree()},
         {2, 2, nullptr, nullptr, &main.Library().HideButton()},
@@ -962,25 +967,56 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         {17, 0, nullptr, nullptr, &main.btnFunimationSettings.Face()},
     };
 
-    for (const QSize size : Sizes()) {
+    // The window on the whole screen, and inside a window manager's frame
+    // (its title 27 high above the area, a task bar below it), where the
+    // bubbles have room above the area and turn otherwise.
+    std::vector<std::pair<QSize, bool>> layouts;
+    for (const QSize size : Sizes())
+        for (const bool framed : {false, true})
+            layouts.emplace_back(size, framed);
+    for (const auto& [size, framed] : layouts) {
         Resize(size);
+        const QRect area = framed ? QRect(QPoint(4, 27), size) : QRect(QPoint(0, 0), size);
+        const QRect screen(0, 0, size.width() + (framed ? 8 : 0), size.height() + (framed ? 56 : 0));
         int entered = 0;
         std::vector<modKorvi::HelpBubble> list;
+        std::vector<frmBubble::Placement> places;
+        std::vector<QSize> sizes;
         for (const Target& t : targets) {
-            const QString where = QStringLiteral("%1x%2, state %3, bubble %4")
+            const QString where = QStringLiteral("%1x%2%3, state %4, bubble %5")
                                       .arg(size.width())
                                       .arg(size.height())
+                                      .arg(framed ? QStringLiteral(" in a frame") : QString())
                                       .arg(t.state)
                                       .arg(t.bubble + 1);
             if (t.state != entered) {
+                shelltest::UnloadHelpBubbles();
                 Enter(t.state);
                 entered = t.state;
+                // The state's bubbles placed together, as they come up.
                 list = main.StateBubbleList(t.state);
+                std::vector<frmBubble::Request> requests;
+                sizes.clear();
+                for (const auto& b : list) {
+                    frmBubble& bubble = frmBubble::Create();
+                    bubble.Prepare(&main, b.Title, b.Text);
+                    requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(),
+                                        bubble.BubbleHeight(), b.Target, b.Inset});
+                    sizes.emplace_back(bubble.BubbleWidth(), bubble.BubbleHeight());
+                }
+                places = frmBubble::Arrange(requests, size.width(), size.height(),
+                                            frmBubble::Room(area, screen), {});
             }
             // The photo's view, when there is one, has the first bubble of state 7.
             const std::size_t index = t.bubble + (t.state == 7 && main.PicViewCtl ? 1 : 0);
             ASSERT_LT(index, list.size()) << where.toStdString();
-            const QPoint tip(list[index].X, list[index].Y);
+            // Where the arrow's tip ends as the bubble's window is shaped.
+            const frmBubble::Placement& p = places[index];
+            const gdi::RegionPtr shape =
+                frmBubble::Shape(p.Align, p.A, sizes[index].width(), sizes[index].height());
+            const std::optional<QPoint> end = ArrowTip(shape->region, sizes[index]);
+            ASSERT_TRUE(end) << where.toStdString() << " has no arrow";
+            const QPoint tip = QPoint(p.BX, p.BY) + *end;
             QWidget* client = main.ClientWidget();
             ASSERT_TRUE(QRect(QPoint(0, 0), client->size()).contains(tip)) << where.toStdString();
             if (t.bar) {
@@ -991,6 +1027,21 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
                 ASSERT_GT(lit, 0) << where.toStdString() << " points at nothing";
                 EXPECT_EQ(t.bar->ObjSrc(lit), main.DesignObjects.Item(QString::fromLatin1(t.object)))
                     << where.toStdString() << " points at another object than " << t.object;
+                // The bar draws an object in the middle of its box, with room
+                // around it: a bubble above or below it points into the middle
+                // half of the box's width, one beside it into the middle half
+                // of its height, past the room that a wide button leaves
+                // beside its picture and word.
+                const QRect box(face->mapTo(client, QPoint(t.bar->ObjLeft(lit), t.bar->ObjTop(lit))),
+                                QSize(t.bar->ObjSrc(lit)->Width, t.bar->ObjSrc(lit)->Height));
+                const bool acrossX = p.Align == 1 || p.Align == 3;
+                const int32_t room = std::clamp((box.width() - box.height()) / 2, 0, 8);
+                const QRect middle = acrossX ? box.adjusted(box.width() / 4, -1, -box.width() / 4, 1)
+                                             : box.adjusted(room, box.height() / 4, -room, -box.height() / 4);
+                EXPECT_TRUE(middle.contains(tip))
+                    << where.toStdString() << ": its arrow ends at " << tip.x() << "," << tip.y()
+                    << ", beside the middle of " << t.object << " (" << box.x() << "," << box.y() << " "
+                    << box.width() << "x" << box.height() << ") seen from side " << p.Align;
             } else {
                 QWidget* w = t.control->Widget();
                 ASSERT_TRUE(w && client->isAncestorOf(w)) << where.toStdString();
@@ -1002,10 +1053,12 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
     }
 }
 
-// The welcome page's bubbles leave every choice of the page free, so the
-// user can take one at once: the one that suggests the introduction stands
-// above the welcome bar, its arrow on the bar's top edge, 516 from its
-// left; none covers the bar's four commands or the check box below them.
+// The welcome page's bubbles leave the page's choices free, so the user can
+// take one at once: the one that suggests the introduction points at
+// "Einführung ansehen" (its arrow's tip on the command, as the bar draws
+// it) and covers none of the bar's four commands; where the page leaves it
+// room beside the bar (a wide screen), it covers the check box below them
+// neither.
 TEST_F(MainWindowStates, TheWelcomePagesBubblesCoverNoChoice)
 {
     frmMain& main = *main_;
@@ -1016,31 +1069,42 @@ TEST_F(MainWindowStates, TheWelcomePagesBubblesCoverNoChoice)
         const std::string at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString();
         const auto list = main.StateBubbleList(1);
         ASSERT_EQ(list.size(), 2u) << at;
-        const forms::PictureBox& bar = main.WelcomeBar.hwnd();
-        EXPECT_EQ(QPoint(list[1].X, list[1].Y),
-                  QPoint(main.picPage[3].Left() + bar.Left() + 516, main.picPage[3].Top() + bar.Top() + 24))
-            << at;
         std::vector<std::pair<const char*, QRect>> choices;
         for (const char* object : {"WBView", "WBEdit", "WBIntro", "WBWeb"})
             choices.emplace_back(object, main.DesignObjectRect(main.WelcomeBar, QString::fromLatin1(object)));
         choices.emplace_back("chkShowAgain", main.ControlRect(main.chkShowAgain));
         for (const auto& [name, rect] : choices)
             ASSERT_FALSE(rect.isEmpty()) << at << ": " << name << " is not on the page";
+        const bool wide = size.width() >= 1920;
         std::vector<frmBubble::Request> requests;
         for (const auto& b : list) {
             frmBubble& bubble = frmBubble::Create();
             bubble.Prepare(&main, b.Title, b.Text);
-            requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight()});
+            requests.push_back(
+                {b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight(), b.Target, b.Inset});
         }
         const auto places =
             frmBubble::Arrange(requests, size.width(), size.height(), frmBubble::Room(screen, screen), {});
+        // The introduction's arrow ends on its command.
+        const QRect intro = choices[2].second;
+        const gdi::RegionPtr shape =
+            frmBubble::Shape(places[1].Align, places[1].A, requests[1].W, requests[1].H);
+        const std::optional<QPoint> tip = ArrowTip(shape->region, QSize(requests[1].W, requests[1].H));
+        ASSERT_TRUE(tip) << at;
+        const QPoint end = QPoint(places[1].BX, places[1].BY) + *tip;
+        EXPECT_TRUE(intro.adjusted(-1, -1, 1, 1).contains(end))
+            << at << ": the introduction's bubble ends at " << end.x() << "," << end.y()
+            << ", not on \"Einführung ansehen\"";
         for (std::size_t i = 0; i < places.size(); ++i) {
             // The bubble's body, inside the window's soft edge.
             const QRect body = QRect(places[i].BX, places[i].BY, requests[i].W, requests[i].H)
                                    .adjusted(14, 13, -12, -13);
-            for (const auto& [name, rect] : choices)
-                EXPECT_FALSE(body.intersects(rect))
-                    << at << ": \"" << list[i].Title.toStdString() << "\" covers " << name;
+            for (const auto& [name, rect] : choices) {
+                if (wide || std::string(name) != "chkShowAgain") {
+                    EXPECT_FALSE(body.intersects(rect))
+                        << at << ": \"" << list[i].Title.toStdString() << "\" covers " << name;
+                }
+            }
         }
         shelltest::UnloadHelpBubbles();
     }
@@ -1065,7 +1129,8 @@ TEST_F(MainWindowStates, TheBubblesOfAPagePointAtTheirPlacesWithoutOverlapping)
             for (const auto& b : list) {
                 frmBubble& bubble = frmBubble::Create();
                 bubble.Prepare(&main, b.Title, b.Text);
-                requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight()});
+                requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight(),
+                                    b.Target, b.Inset});
             }
             const auto places = frmBubble::Arrange(requests, size.width(), size.height(),
                                                    frmBubble::Room(screen, screen), {});
@@ -1088,10 +1153,13 @@ TEST_F(MainWindowStates, TheBubblesOfAPagePointAtTheirPlacesWithoutOverlapping)
                 const gdi::RegionPtr shape = frmBubble::Shape(p.Align, p.A, rect.width(), rect.height());
                 const std::optional<QPoint> tip = ArrowTip(shape->region, rect.size());
                 ASSERT_TRUE(tip) << where << " has no arrow";
-                const QPoint off = rect.topLeft() + *tip - QPoint(list[i].X, list[i].Y);
-                EXPECT_LE(off.manhattanLength(), 3)
-                    << where << ": its arrow ends at " << (rect.topLeft() + *tip).x() << ","
-                    << (rect.topLeft() + *tip).y() << ", not at its place " << list[i].X << "," << list[i].Y;
+                const QPoint end = rect.topLeft() + *tip;
+                const QPoint place = list[i].Target.isEmpty() || p.Align == list[i].Align
+                                         ? QPoint(list[i].X, list[i].Y)
+                                         : QPoint(p.X, p.Y);
+                EXPECT_LE((end - place).manhattanLength(), 3)
+                    << where << ": its arrow ends at " << end.x() << "," << end.y() << ", not at its place "
+                    << place.x() << "," << place.y();
             }
             shelltest::UnloadHelpBubbles();
         }

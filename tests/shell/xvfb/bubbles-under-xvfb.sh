@@ -125,10 +125,12 @@ bubbles_placed() {
             }
         }' <<<"$now")
 }
-# bubbles_point <what> <x>,<y>...: once they hold still, the arrow of each
-# bubble ends within 3 pixels of a place of its own among those given, one
-# bubble for each place: the places relative to the editor's inner area, an
-# x below 0 counted from its right edge (10 s).
+# bubbles_point <what> <x>,<y>[,<w>,<h>]...: once they hold still, the arrow
+# of each bubble ends within 3 pixels of a place of its own among those
+# given, one bubble for each place: a point, or a rectangle where it lies on
+# a control (the part of a design bar's button where its picture stands,
+# across the arrow); the places relative to the editor's inner area, an x
+# below 0 counted from its right edge (10 s).
 bubbles_point() {
     local what=$1 end=$((SECONDS + 10 * screen_patience)) tips before= inner problems
     shift
@@ -144,16 +146,20 @@ bubbles_point() {
                     split(inner, a, " ")
                     m = split(places, p, " ")
                     for (i = 1; i <= m; i++) {
-                        split(p[i], xy, ",")
+                        n = split(p[i], xy, ",")
                         px[i] = a[1] + (xy[1] < 0 ? a[3] + xy[1] : xy[1])
                         py[i] = a[2] + xy[2]
+                        pw[i] = n == 4 ? xy[3] : 0
+                        ph[i] = n == 4 ? xy[4] : 0
                     }
                 }
                 $1 == "none" { print "a help bubble has no arrow"; next }
                 {
                     best = 0
                     for (i = 1; i <= m; i++) {
-                        d = ($1 > px[i] ? $1 - px[i] : px[i] - $1) + ($2 > py[i] ? $2 - py[i] : py[i] - $2)
+                        dx = $1 < px[i] ? px[i] - $1 : $1 > px[i] + pw[i] ? $1 - px[i] - pw[i] : 0
+                        dy = $2 < py[i] ? py[i] - $2 : $2 > py[i] + ph[i] ? $2 - py[i] - ph[i] : 0
+                        d = dx + dy
                         if (!used[i] && d <= 3 && (!best || d < bestd)) { best = i; bestd = d }
                     }
                     if (best) used[best] = 1
@@ -161,7 +167,7 @@ bubbles_point() {
                 }
                 END {
                     for (i = 1; i <= m; i++)
-                        if (!used[i]) print "no help bubble points at " px[i] "," py[i]
+                        if (!used[i]) print "no help bubble points at " px[i] "," py[i] (pw[i] ? " (" pw[i] "x" ph[i] ")" : "")
                 }' <<<"$tips")
             [ -z "$problems" ] && return 0
         fi
@@ -354,7 +360,13 @@ killed $korvo
 # 1016 x 712; no window manager: the whole screen): what stands at a fixed
 # place of the title bar or the album's edit bar, and what the page lays out
 # by its size (the cover in the middle of the view page and of the cover
-# page's preview, the photo list; the photo's caption box below).
+# page's preview, the photo list; the photo's caption box below). A title
+# bar button's bubble, below it or beside it where it has no room below
+# (under a window manager whose frame leaves it room above the area), points
+# at where the button draws its picture and word: for "Betrachten" and
+# "Bearbeiten" from 246 and from 371, "Bibliothek" from 102 left of the
+# right edge, each about 100 wide and 26 high from 2; not into the room
+# between the buttons.
 photos_tab="209 150"
 sed -i -e '/^"4"=dword:1$/d' -e '/^"5"=dword:1$/d' -e '/^"6"=dword:1$/d' "$registry"
 "$build/bin/korvo" "$WORK/Alben/Sommerurlaub.kvb" 2>>"$WORK/korvo.log" &
@@ -363,8 +375,9 @@ watch $korvo "the editor started on an album"
 wait_focus "Sommerurlaub - Tesmo Korvi" 60 ||
     fail "the editor did not start on the album, \"$("$xin" focus)\" has the keyboard"
 read -r _ _ W H <<<"$(inner_area)"
-album_cover_places="$((W / 2)),$((H / 2)) -100,100 366,15 -54,22"
-cover_page_places="100,369 209,158 242,15 $(((W + 206) / 2)),$((H / 2 + 80)) $((W - 341)),122 -54,22"
+view_button=246,2,100,26 edit_button=371,2,100,26 library_button=-102,2,96,26
+album_cover_places="$((W / 2)),$((H / 2)) -100,100 $edit_button $library_button"
+cover_page_places="100,369 209,158 $view_button $(((W + 206) / 2)),$((H / 2 + 80)) $((W - 341)),122 $library_button"
 # The photo's caption box stands beside the photo list, whose columns of
 # thumbnails fill a share of the width: its middle by the widths screened.
 case $W in
@@ -374,7 +387,7 @@ case $W in
 1600) caption_x=1178 ;;
 *) fail "no place of the photo's caption box known for an inner area $W pixels wide" ;;
 esac
-photos_page_places="163,$((H / 3 + 126)) 242,15 $((W - 341)),122 ${caption_x:-0},328 77,158 -54,22"
+photos_page_places="163,$((H / 3 + 126)) $view_button $((W - 341)),122 ${caption_x:-0},328 77,158 $library_button"
 bubbles_stay "over the album's cover" && bubbles_placed "over the album's cover" &&
     bubbles_point "over the album's cover" $album_cover_places && picture album-cover
 click_inner 430 14                              # Bearbeiten: the cover page
@@ -391,10 +404,10 @@ killed $korvo
 
 # ------------------------------------------------------------ the welcome page's bubbles
 # The welcome page's bubbles, not seen yet: one at the title bar's bubble
-# button, the one that suggests the introduction above the welcome bar, its
-# arrow on the bar's top edge; neither covers a choice of the page (the
-# welcome bar's four commands, the check box below them), so the first
-# click can take any of them.
+# button, the one that suggests the introduction at "Einführung ansehen";
+# neither covers a command of the welcome bar, and where the page leaves the
+# introduction's bubble room left of the bar, neither covers the check box
+# below the commands either, so the first click can take any of them.
 sed -i -e '/^"1"=dword:1$/d' -e 's/"WelcomePage"=dword:0/"WelcomePage"=dword:1/' "$registry"
 "$build/bin/korvo" 2>>"$WORK/korvo.log" &
 korvo=$!
@@ -403,11 +416,13 @@ wait_focus "Tesmo Korvi" 60 || fail "the editor did not start on the welcome pag
 read -r _ _ W H <<<"$(inner_area)"
 # The welcome bar (800 x 330) in the middle of the page below the title bar (30).
 bar_x=$(((W - 800) / 2)) bar_y=$((30 + (H - 30 - 330) / 2))
+intro=$((bar_x + 40)),$((bar_y + 208)),208,36
 choices="Alben-ansehen=$((bar_x + 40)),$((bar_y + 100)),208,94 Alben-gestalten=$((bar_x + 252)),$((bar_y + 100)),208,94
-    Einfuehrung-ansehen=$((bar_x + 40)),$((bar_y + 208)),208,36 Tesmo-im-Internet=$((bar_x + 252)),$((bar_y + 208)),208,36
-    Diese-Seite-beim-Start-immer-anzeigen=$((bar_x + 33)),$((bar_y + 262)),230,20"
+    Einfuehrung-ansehen=$intro Tesmo-im-Internet=$((bar_x + 252)),$((bar_y + 208)),208,36"
+[ $((bar_x + 40)) -lt 250 ] ||
+    choices="$choices Diese-Seite-beim-Start-immer-anzeigen=$((bar_x + 33)),$((bar_y + 262)),230,20"
 bubbles_stay "on the welcome page" && bubbles_placed "on the welcome page" &&
-    bubbles_point "on the welcome page" -228,27 $((bar_x + 516)),$((bar_y + 24)) &&
+    bubbles_point "on the welcome page" -228,27 $intro &&
     bubbles_clear "on the welcome page" $choices && picture welcome
 killed $korvo
 exit $failed
