@@ -143,8 +143,9 @@ bool MeasureKeysOnX(KeyTimes& t)
     const QString photo = benchratios::BenchPhotoJpeg();
     std::vector<double> video, still;
     // Times of well under a millisecond on a shared machine: the median of
-    // enough rounds that a few interrupted ones do not decide it.
-    for (int round = 0; round < 11; ++round) {
+    // enough rounds that a few interrupted ones do not decide it (eleven
+    // still let the ratio wander by a quarter between two quiet runs).
+    for (int round = 0; round < 21; ++round) {
         video.push_back(KeyOntoNext(photo, clip, 1));
         still.push_back(KeyOntoNext(photo, photo, 0));
         if (video.back() < 0 || still.back() < 0)
