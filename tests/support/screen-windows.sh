@@ -83,6 +83,19 @@ window_place() { # <title>
     done
     return 1
 }
+# The middle of a shown window on the screen ("<x> <y>"), and what the X
+# server shows there; shown_in_front: the window itself, nothing above it.
+window_middle() { # <title>
+    window_place "$1" | awk '{print $1 + int($3 / 2), $2 + int($4 / 2)}'
+}
+at_window_middle() { # <title>
+    local middle
+    middle=$(window_middle "$1")
+    [ -n "$middle" ] && "$xin" at $middle
+}
+shown_in_front() { # <title>
+    [ "$(at_window_middle "$1")" = "$1" ]
+}
 wait_ended() { # <process id> [<seconds>]
     within "${2:-15}" ! kill -0 "$1" 2>/dev/null
 }

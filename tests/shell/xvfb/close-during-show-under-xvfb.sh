@@ -30,22 +30,15 @@ source "$support/screen-windows.sh"
 source "$(dirname "$0")/../../show/xvfb/show-screen.sh"
 
 question="Photoordner aufräumen"
-# The X server shows the question in its middle: nothing lies above it.
-question_in_front() {
-    local middle
-    middle=$(window_place "$question" | awk '{print $1 + int($3 / 2), $2 + int($4 / 2)}')
-    [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$question" ]
-}
 
 show_from_cover Probe
 
 # The window manager's close request to the editor's window.
 "$xin" close "Probe - Tesmo Korvi" || fail "no window \"Probe - Tesmo Korvi\" to close"
 wait_for "$question" 30 || fail "closing the editor during the show asked nothing about the left-over file"
-within 10 question_in_front || {
+within 10 shown_in_front "$question" || {
     picture question-hidden
-    fail "the question lies beneath another window: the screen shows \"$("$xin" at $(window_place "$question" |
-        awk '{print $1 + int($3 / 2), $2 + int($4 / 2)}'))\" in its middle"
+    fail "the question lies beneath another window: the screen shows \"$(at_window_middle "$question")\" in its middle"
 }
 window_open "Album-Show" && fail "the show still plays while the question is asked"
 wait_focus "$question" || fail "the question does not have the keyboard, \"$("$xin" focus)\" has it"

@@ -31,22 +31,17 @@ manual="Handbuch zu Tesmo Korvi"
 # full-screen window would cover it everywhere); closed, it gives the
 # keyboard back to the full-screen window.
 help_above() { # <title> <what>
-    local title=$1 what=$2 middle pid
+    local title=$1 what=$2
     key F1
     if ! wait_for "$manual" 30; then
         fail "F1 in $what brought up no manual"
         return
     fi
-    middle=
-    for n in $(seq $((25 * screen_patience))); do
-        middle=$(window_place "$manual" | awk '{print $1 + int($3 / 2), $2 + int($4 / 2)}')
-        [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$manual" ] && break
-        sleep 0.2
-    done
+    within 5 shown_in_front "$manual"
     settle
     picture "help-$title"
-    [ -n "$middle" ] && [ "$("$xin" at $middle)" = "$manual" ] ||
-        fail "the manual opened from $what lies beneath it: the screen shows \"$("$xin" at $middle)\" in the manual's middle ($middle)"
+    shown_in_front "$manual" ||
+        fail "the manual opened from $what lies beneath it: the screen shows \"$(at_window_middle "$manual")\" in the manual's middle ($(window_middle "$manual"))"
     # Made anew to stay on top, it still tells the window manager its name.
     named_as_product "$manual" "$manual" "the manual opened from $what"
     # Esc closes it, also where no window manager gives it a close box.

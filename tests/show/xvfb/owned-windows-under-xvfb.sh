@@ -72,18 +72,12 @@ cut_tools_seen() { # <picture name> <what>
 # The X server shows the cut tool window, not the zoom view, in its middle;
 # it has no title bar and no maximise button.
 cut_tools_on_top() { # <what>
-    local tools at n
-    tools=$(window_place "Tesmo Korvi") || {
+    window_place "Tesmo Korvi" >/dev/null || {
         fail "no cut tool window after $1"
         return
     }
-    set -- "$1" $tools
-    for n in $(seq 25); do
-        at=$("$xin" at $(($2 + $4 / 2)) $(($3 + $5 / 2)))
-        [ "$at" = "Tesmo Korvi" ] && break
-        sleep 0.2
-    done
-    [ "$at" = "Tesmo Korvi" ] || fail "the X server shows \"$at\" where the cut tool window lies after $1, not the tool window"
+    within 5 shown_in_front "Tesmo Korvi" ||
+        fail "the X server shows \"$(at_window_middle "Tesmo Korvi")\" where the cut tool window lies after $1, not the tool window"
     transient_for "Tesmo Korvi" Zoom || fail "the cut tool window after $1 does not belong to the zoom view: $(xprop -id "$(shown_window "Tesmo Korvi")" WM_TRANSIENT_FOR)"
     # The zoom view stays over the whole screen, above a panel, while the
     # tools are up.
