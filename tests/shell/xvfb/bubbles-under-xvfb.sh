@@ -128,9 +128,9 @@ bubbles_placed() {
 # bubbles_point <what> <x>,<y>[,<w>,<h>]...: once they hold still, the arrow
 # of each bubble ends within 3 pixels of a place of its own among those
 # given, one bubble for each place: a point, or a rectangle where it lies on
-# a control (the part of a design bar's button where its picture stands,
-# across the arrow); the places relative to the editor's inner area, an x
-# below 0 counted from its right edge (10 s).
+# a control (the part of a design bar's button where its picture and word
+# stand), from whichever side; the places relative to the editor's inner
+# area, an x below 0 counted from its right edge (10 s).
 bubbles_point() {
     local what=$1 end=$((SECONDS + 10 * screen_patience)) tips before= inner problems
     shift
