@@ -22,7 +22,5 @@ close_finish
 first_start_of_the_editor
 
 # The uninstall from the setup folder, as the uninstall entry runs it.
-maintain "the setup that uninstalls"
-uninstall_from_setup
-home_as_before
+uninstalled_whole "the setup that uninstalls"
 exit $failed

@@ -18,9 +18,7 @@ killed "$setup_pid" KILL
 wait_ended "$setup_pid" || fail "the setup killed on the links page did not end"
 [ -n "$(find "$HOME" "$TESMO_SYSTEM_ROOT" -path '*/Tesmo/Korvi/korvo' 2>/dev/null)" ] ||
     fail "no editor installed before the links page"
-maintain "the setup that uninstalls after a kill on the links page"
-uninstall_from_setup
-home_as_before
+uninstalled_whole "the setup that uninstalls after a kill on the links page"
 
 install_to_finish
 killed "$setup_pid" KILL
@@ -29,9 +27,7 @@ first_start_of_the_editor
 grep -rqs "App Paths" "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT" ||
     fail "no application path of the editor after the installation"
 
-maintain "the setup that uninstalls"
-uninstall_from_setup
-home_as_before
+uninstalled_whole "the setup that uninstalls"
 if grep -rqs 'App Paths' "$HOME/.config/tesmo" "$TESMO_SYSTEM_ROOT"; then
     fail "the editor's application path stayed"
 fi

@@ -94,7 +94,5 @@ grep -qF "da das Programm \"$program\" nicht mehr vorhanden ist" <<<"$message" |
 ended $opener
 
 # The uninstall of 3.1 after that is complete, without a message.
-maintain "the setup that uninstalls 3.1" Korvi_3.1
-uninstall_from_setup
-home_as_before
+uninstalled_whole "the setup that uninstalls 3.1" Korvi_3.1
 exit $failed

@@ -61,7 +61,5 @@ packages=$(dirname "$setup")/Packages
 # The first setup goes on where it was.
 links_to_finish
 close_finish
-maintain "the setup that uninstalls"
-uninstall_from_setup
-home_as_before
+uninstalled_whole "the setup that uninstalls"
 exit $failed

@@ -322,6 +322,14 @@ uninstall_from_setup() { # [<top of the uninstall button>] [others]
     within 20 test ! -e "$setup"
 }
 
+# The uninstall from the setup folder, as the uninstall entry runs it, done
+# from its first page, and the home as it was before the setup.
+uninstalled_whole() { # <who> [<package key>]
+    maintain "$@"
+    uninstall_from_setup
+    home_as_before
+}
+
 home_as_before() {
     # Only the settings store's files, the caches of the libraries, the
     # user's library of albums, the desktop's MIME database (without the

@@ -36,7 +36,5 @@ page links 369 313             # the installation ran meanwhile
 links_to_finish
 close_finish
 
-maintain "the setup that uninstalls"
-uninstall_from_setup
-home_as_before
+uninstalled_whole "the setup that uninstalls"
 exit $failed
