@@ -88,17 +88,9 @@ cut_tools_on_top() { # <what>
 }
 
 album=$WORK/Alben/Probe.kvb
-"$build/bin/korvo" "$album" 2>"$WORK/korvo.log" &
-korvo=$!
-watch $korvo "the editor"
-wait_focus "Probe - Tesmo Korvi" 60 || fail "the album did not open, \"$("$xin" focus)\" has the keyboard"
-settle
 
 # ------------------------------------------------------------ the cut tool window
-click 512 420                                   # the cover
-wait_for "Album-Show" 30 || fail "the click on the cover started no show"
-wait_focus "Album-Show" || fail "the show does not have the keyboard, \"$("$xin" focus)\" has it"
-settle
+show_from_cover Probe
 key Right                                       # the photo of noise
 settle
 key c                                           # cut the photo
