@@ -243,6 +243,27 @@ within() { # <seconds> [!] <command> [<argument>...]
     return 1
 }
 
+# answers_within <milliseconds> <command> [<argument>...]: the command
+# succeeds at a look that starts within that many milliseconds of the call,
+# as a window answers that its thread is not held (one held by a slow write
+# answers only when the write ends). It is tried for a patient while, so
+# that $answer_took (milliseconds, or "never") tells how late it came.
+answers_within() {
+    local limit=$1 start look
+    shift
+    answer_took=never
+    start=$(date +%s%N)
+    while [ $((($(date +%s%N) - start) / 1000000)) -lt $((5000 * screen_patience)) ]; do
+        look=$(date +%s%N)
+        if "$@"; then
+            answer_took=$(((look - start) / 1000000))
+            break
+        fi
+        sleep 0.05
+    done
+    [ "$answer_took" != never ] && [ "$answer_took" -le "$limit" ]
+}
+
 wait_change() { # <name> <before> <x> <y> <w> <h> [<seconds>]
     picture_against "$1" "$2" differs "${@:3}"
 }

@@ -3,7 +3,7 @@
 # photo takes four seconds to reach the stick (viewer_album_export's
 # "slow"). The progress window "Kopieren" comes up with the first photo and
 # goes on painting while a photo is on its way: a window laid over it and
-# taken away again is painted anew within two seconds, dark letters on a
+# taken away again is painted anew within a second, dark letters on a
 # light ground, as the X server shows it. The export then ends whole.
 #   slow-export-under-xvfb.sh <build folder>
 set -u
@@ -39,7 +39,8 @@ painted() {
 }
 "$xin" cover "$left" "$top" "$width" "$height" 300 || fail "no window laid over the progress window"
 alive $exporting || fail "the export ended before the window laid over the progress was taken away"
-within 2 painted || fail "the progress window was not painted anew while a photo went to the stick"
+answers_within 1000 painted ||
+    fail "the progress window was not painted anew within a second while a photo went to the stick (after $answer_took ms)"
 alive $exporting || fail "the export ended before the progress window was painted anew"
 
 ended $exporting 120

@@ -2,8 +2,8 @@
 # An installation whose flushes are as slow as a slow stick makes them: the
 # first flushes into the programs' folder take two seconds each. The
 # installing page goes on painting while a file is copied and flushed (a
-# window laid over its text and taken away again is painted anew within two
-# seconds), and it says how far the installation is, the file on its way
+# window laid over its text and taken away again is painted anew within a
+# second, half a flush), and it says how far the installation is, the file on its way
 # and the bar moving on as the files land. The product is uninstalled again
 # afterwards, leaving the home as it was.
 #   slow-copy-under-xvfb.sh <build folder>
@@ -26,7 +26,8 @@ painted_anew() {
     [ "${1:-255}" -lt 100 ] && [ "${2:-0}" -gt 150 ]
 }
 "$xin" cover $((left + 80)) $((top + 16)) 345 130 300 || fail "no window laid over the page"
-within 2 painted_anew || fail "the installing page was not painted anew while a file was flushed"
+answers_within 1000 painted_anew ||
+    fail "the installing page was not painted anew within a second while a file was flushed (after $answer_took ms)"
 
 # The file on its way and the bar below the text move on as files land.
 set -- $("$grab" --changes "$shots/$SHOTS_PREFIX-progress" $((left + 80)) $((top + 104)) 345 41 2 30)
