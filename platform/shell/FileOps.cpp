@@ -1,6 +1,7 @@
 #include "platform/shell/FileOps.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/FileOpsInternal.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace shell {
 
@@ -161,16 +160,15 @@ void WindowFileOps::RunWork(const std::function<void()>& work)
     Run& run = *run_;
     run.working = true;
     run.workDone = false;
-    std::thread worker;
-    try {
-        worker = std::thread([&run, &work] {
+    // On one of the program's kept workers: a copy of many files takes no
+    // thread of its own for each.
+    if (!sys::RunOnWorker([&run, &work] {
             work();
             const std::lock_guard<std::mutex> lock(run.mutex);
             run.workDone = true;
             run.changed.notify_all();
-        });
-    } catch (const std::system_error&) {
-        work(); // no thread to be had
+        })) {
+        work(); // no worker to be had
         run.working = false;
         return;
     }
@@ -194,7 +192,6 @@ void WindowFileOps::RunWork(const std::function<void()>& work)
             run.changed.notify_all();
         }
     }
-    worker.join();
     run.working = false;
     run.Show(true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
