@@ -801,16 +801,19 @@ void RecordSetupRemoval()
         modKorvi::ComparablePath(modRegTools::GetString(modInstall::SetupKey, modInstall::MadeAutostartValue,
                                                         QString(), HKEY_LOCAL_MACHINE)) ==
             modKorvi::ComparablePath(autostart);
-    for (const QString& value : {modInstall::MadeProgramFilesValue, modInstall::MadeAutostartValue})
-        modRegTools::DeleteValue(modInstall::SetupKey, value, HKEY_LOCAL_MACHINE);
-    modRegTools::DeleteEmptyKeys(modInstall::SetupKey, HKEY_LOCAL_MACHINE);
     QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
                       QStringLiteral("Name=Tesmo Setup"), QStringLiteral("NoDisplay=true"),
                       QStringLiteral("Exec=") +
                           modInstall::ExecLine(QStringList{SetupRemover()} + setupRemoval)};
     if (madeAutostart)
         lines.append(MadeAutostartFolder);
-    sys::WriteTextLines(SetupRemovalEntry(true), lines, QStringLiteral("\n"));
+    // The records of what the setup made go only once the entry that
+    // removes it holds them: a kill or a failed write in between keeps them.
+    if (!sys::WriteTextLines(SetupRemovalEntry(true), lines, QStringLiteral("\n")))
+        return;
+    for (const QString& value : {modInstall::MadeProgramFilesValue, modInstall::MadeAutostartValue})
+        modRegTools::DeleteValue(modInstall::SetupKey, value, HKEY_LOCAL_MACHINE);
+    modRegTools::DeleteEmptyKeys(modInstall::SetupKey, HKEY_LOCAL_MACHINE);
 }
 
 QString SetupRemovalEntry(bool create)
