@@ -31,27 +31,31 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (!window_ || !InWindow(receiver))
-            return false;
+        // The type first: every event of the program passes here while
+        // input is held, and most are none of these.
+        bool cuts = false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            cut_ = true;
-            break;
+            cuts = true;
+            [[fallthrough]];
         case QEvent::KeyRelease:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
         case QEvent::Wheel:
+            if (!window_ || !InWindow(receiver))
+                return false;
             break;
         case QEvent::Close:
         case QEvent::Resize:
-            if (receiver == window_ || receiver == window_->windowHandle())
+            if (window_ && (receiver == window_ || receiver == window_->windowHandle()))
                 break;
             return false;
         default:
             return false;
         }
+        cut_ = cut_ || cuts;
         held_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
         return true;
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QThread>
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
@@ -221,9 +222,11 @@ void Player::Impl::StartHandOver()
         // holds no window.
         if (raw->givenUp && raw->pipeline)
             StopWholePipeline(raw->pipeline);
-        // What the backend left to be deleted on this thread goes now, as
-        // it would as a thread of its own ended.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the backend left to be deleted on a worker goes now, as it
+        // would as a thread of its own ended; on the window's thread its own
+        // loop takes it, after what its callers meant to keep till then.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         raw->handedOver = true;
         // The job goes back to the window's thread: what no player took then
         // is taken apart there.
