@@ -418,7 +418,7 @@ bool frmBubble::Init(forms::Form* OnForm, int32_t Align, int32_t XPos, int32_t Y
     const std::vector<Placement> p =
         Arrange({{Align, XPos, YPos, ArrowPos, W, H, QRect(), 0}}, area.width(), area.height(),
                 Room(area, forms::Screen.Bounds()), OpenElsewhere(area));
-    return Reveal(p.front().X, p.front().Y, p.front());
+    return Reveal(p.front());
 }
 
 void frmBubble::ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::HelpBubble>& Bubbles)
@@ -444,7 +444,7 @@ void frmBubble::ShowTogether(forms::Form* OnForm, const std::vector<modKorvi::He
     // meanwhile closes (Reveal).
     for (std::size_t i = 0; i < made.size(); ++i)
         if (made[i]->Loaded())
-            made[i]->Reveal(places[i].X, places[i].Y, places[i]);
+            made[i]->Reveal(places[i]);
 }
 
 void frmBubble::Prepare(forms::Form* OnForm, const QString& Title, const QString& Text)
@@ -508,7 +508,7 @@ bool frmBubble::HostGone() const
     return host_.Gone() || (hostWasLoaded_ && !IsLoadedForm(Host()));
 }
 
-bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
+bool frmBubble::Reveal(const Placement& p)
 {
     // What it would explain is no longer there.
     if (HostGone()) {
@@ -545,7 +545,7 @@ bool frmBubble::Reveal(int32_t XPos, int32_t YPos, const Placement& p)
     }
 
     // The circular reveal from the arrow tip.
-    modFadeInCircularly::FadeInCircularly(*this, XPos - p.BX, YPos - p.BY, W, H, 20, 0.01, Host());
+    modFadeInCircularly::FadeInCircularly(*this, p.X - p.BX, p.Y - p.BY, W, H, 20, 0.01, Host());
     // Closed by the user during the reveal: it was seen, and stays closed;
     // so it does when its host went meanwhile.
     if (Loaded() && HostGone())

@@ -85,7 +85,7 @@ public:
         int32_t XPos = 0;
         int32_t YPos = 0;
         int32_t ArrowPos = 0;
-        int32_t W = 250;
+        int32_t W = FixedWidth;
         int32_t H = 0;
         QRect Target;
         int32_t Inset = 0;
@@ -142,7 +142,7 @@ private:
     // it lives).
     bool HostGone() const;
     std::vector<QRect> OpenElsewhere(const QRect& Area) const;
-    bool Reveal(int32_t XPos, int32_t YPos, const Placement& p);
+    bool Reveal(const Placement& p);
     void DrawBubbleShape(COffScreenDC& Surface, int32_t Align, int32_t A);
     void CloseByUser();
     void OtherPress(forms::Form* Target);
@@ -159,7 +159,7 @@ private:
     QPoint hostAt_;
     QPoint hostHeardAt_;
     bool following_ = false; // while it is moved after its host
-    int32_t W = 250;
+    int32_t W = FixedWidth;
     int32_t H = 0;
     gdi::RegionPtr shape_;
     std::unique_ptr<forms::PressWatch> pressWatch_; // while it is shown
