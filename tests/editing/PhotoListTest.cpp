@@ -729,7 +729,7 @@ TEST_F(PhotoList, TheAddDialogEndsRightBelowItsButtons)
                  EXPECT_EQ(d.Caption(), QStringLiteral("Photos hinzufügen"));
                  EXPECT_TRUE(d.Frame2.Visible());
                  m = measure(d);
-                 d.Command2_Click();
+                 testsupport::ClickButton(d.Command2);
              };
              M().AddPhotos(false);
              frmAddPhotos::ScriptedUser = nullptr;

@@ -71,15 +71,19 @@ wait_for() { # <title> [<seconds>]
 wait_gone() { # <title> [<seconds>]
     within "${2:-15}" ! window_open "$1"
 }
+# Where a window lies on the screen ("<x> <y> <width> <height>"), when it
+# is shown: place_of one window, window_place the first shown of a title.
+place_of() { # <window id>
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null)
+    echo "$info" | grep -q IsViewable || return 1
+    echo "$info" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
 window_place() { # <title>
-    local id info
+    local id
     for id in $(window_ids "$1"); do
-        info=$(xwininfo -id "$id" 2>/dev/null)
-        if echo "$info" | grep -q IsViewable; then
-            echo "$info" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-            return 0
-        fi
+        place_of "$id" && return 0
     done
     return 1
 }

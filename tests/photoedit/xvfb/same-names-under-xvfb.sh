@@ -38,21 +38,21 @@ korvo=$!
 watch $korvo "the editor"
 
 wait_for "Photodateien nicht gefunden" || fail "no dialog about the missing photo files"
-sleep 0.5
+wait_focus "Photodateien nicht gefunden" ||
+    fail "the dialog about the missing photo files does not have the keyboard, \"$("$xin" focus)\" has it"
+settle
 # "Suchen" is the default button; the first place is the photos folders of all albums.
 key Return                                      # Suchen
 
 # The report, titled "Tesmo Korvi": every window of that title lies on the screen.
 wait_for "Tesmo Korvi" 60 || fail "no report of the search"
-sleep 0.5
+wait_focus "Tesmo Korvi" || fail "the report does not have the keyboard, \"$("$xin" focus)\" has it"
+settle
 picture report
 read -r screen_w screen_h < <(screen_size)
 for id in $(window_ids "Tesmo Korvi"); do
-    info=$(xwininfo -id "$id" 2>/dev/null)
-    echo "$info" | grep -q IsViewable || continue
-    read -r x y w h < <(echo "$info" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
-    [ "$y" -ge 0 ] && [ $((y + h)) -le "$screen_h" ] && [ $((x + w)) -le "$screen_w" ] ||
+    read -r x y w h < <(place_of "$id") || continue
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((y + h)) -le "$screen_h" ] && [ $((x + w)) -le "$screen_w" ] ||
         fail "a box of ${w}x${h} at $x,$y does not fit the ${screen_w}x${screen_h} screen"
 done
 key Return                                      # OK of the report
