@@ -452,7 +452,7 @@ bool ReplacedAlbum::SetAside(const QStringList& Paths, sys::FileOpsUi* ui)
     return true;
 }
 
-bool ReplacedAlbum::Finish(sys::FileOpsUi* ui)
+bool ReplacedAlbum::Finish(sys::FileOpsUi* ui, QString* Note)
 {
     if (!folder_.isEmpty()) {
         QStringList aside;
@@ -460,7 +460,9 @@ bool ReplacedAlbum::Finish(sys::FileOpsUi* ui)
             aside << path;
         // Without its record the folder tells that the new album is whole.
         if (!RemoveQuietly(CombinePath(folder_, RecordName)) || !TrashReplacedAlbum(ui, aside)) {
-            GiveUp();
+            const QString note = GiveUp();
+            if (Note)
+                *Note = note;
             return false;
         }
         RemoveQuietly(CombinePath(folder_, MovedName));

@@ -112,8 +112,9 @@ public:
     bool NoteMove(const QString& From, const QString& To);
     // The new album is whole: what was set aside goes into the trash. False,
     // the failure shown by ui, when some of it could not; then the new
-    // album's files go again and the old album is back.
-    bool Finish(sys::FileOpsUi* ui);
+    // album's files go again and the old album is back, and Note (when
+    // given) takes what the user should learn of that, as GiveUp tells it.
+    bool Finish(sys::FileOpsUi* ui, QString* Note = nullptr);
     // A stop: when an album was set aside, what the new one wrote goes and
     // the old one comes back at its place; what another program put there
     // meanwhile moves beside it under a free name. Empty when the old album

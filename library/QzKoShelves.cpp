@@ -755,10 +755,21 @@ void QzKoShelves::Tree_DragDrop(const QStringList& Files, int Shift, float X, fl
                                      modKorvi::CombinePath(targetKey, modKorvi::GetFilePart(file)));
         }
         shell::WindowFileOps ui(OwnerWindow());
-        for (modKorvi::ReplacedAlbum& album : replaced)
-            success = success && album.Finish(&ui);
+        QStringList notes;
+        for (modKorvi::ReplacedAlbum& album : replaced) {
+            QString note;
+            success = success && album.Finish(&ui, &note);
+            notes << note;
+        }
         if (!success && effect == forms::vbDropEffectMove && !replaced.empty())
             MoveBack(going, targetKey);
+        // The albums set aside come back, now that their places are free;
+        // what of them could not is said, and where it was kept.
+        for (modKorvi::ReplacedAlbum& album : replaced)
+            notes << album.GiveUp();
+        notes.removeAll(QString());
+        if (!notes.isEmpty())
+            forms::MsgBox(notes.join(QStringLiteral("\r\n\r\n")), forms::vbExclamation, Title, OwnerWindow());
         whole = going.size() == Files.size();
     }
     // The source learns of a move only when everything moved.

@@ -402,11 +402,12 @@ bool AlbumExport::AddViewerFiles()
 bool AlbumExport::FinishReplacing()
 {
     const bool replacing = replaced.HoldsAside();
-    if (replaced.Finish(album.View().FileOps())) {
+    if (replaced.Finish(album.View().FileOps(), &restoreNote)) {
         replacedTrashed = replacing;
         return true;
     }
     BringBackAfterStop();
+    TellAfterStop(QString());
     return false;
 }
 

@@ -141,11 +141,11 @@ void frmMain::ImportAlbum()
         noted = replaced.Written()->NoteCopy(sources[i], targets[i]);
     // A stop brings back the album the import was to replace; what of it
     // could not come back whole is said, and where it was kept.
-    const auto giveUp = [&] {
-        const QString note = replaced.GiveUp();
+    const auto tell = [&](const QString& note) {
         if (!note.isEmpty())
             forms::MsgBox(note, forms::vbExclamation, kTitle, Widget());
     };
+    const auto giveUp = [&] { tell(replaced.GiveUp()); };
     if (!noted) {
         ui.ShowError(QStringLiteral("Das Album konnte nicht importiert werden: Im Regal lässt sich nicht "
                                     "vermerken, was der Import schreibt.\r\n    ") +
@@ -164,8 +164,11 @@ void frmMain::ImportAlbum()
         giveUp();
         return;
     }
-    if (!replaced.Finish(&ui))
+    QString note;
+    if (!replaced.Finish(&ui, &note)) {
+        tell(note);
         return;
+    }
     QString shown = Library().ShelfFolder();
     Library().GoToFolder(shown, false, 1, false, false);
 }

@@ -801,51 +801,66 @@ TEST_F(AlbumLifecycle, ImportNeverMergesIntoAnAlbumTheUserKeeps)
     }
 }
 
-// An import over an album of its name whose copy fails, where the album set
-// aside cannot come back (its place takes no rename): the user learns after
-// the failure that it is kept, and where; the next listing brings it back.
+// An import over an album of its name that stops, where the album set aside
+// cannot come back (its place takes no rename): the user learns after the
+// failure that it is kept, and where; the next listing brings it back. It
+// stops where the copy fails, and where the new album is whole but the trash
+// refuses the album it replaces.
 TEST_F(AlbumLifecycle, AnImportThatStopsSaysWhereTheAlbumItReplacedIsKept)
 {
-    const QString source = home_ + QStringLiteral("/Stick");
-    Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Neu\r\n</Header>\r\n");
-    Write(source + QStringLiteral("/Album_Photos/neu.jpg"), "neu");
-    Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Alt\r\n</Header>\r\n");
-    Write(shelf_ + QStringLiteral("/Album_Photos/alt.jpg"), "alt");
-    const QStringList before = FilesWithContent(shelf_);
-    sys::detail::RenameFaultForTesting = [&](const QString& from, const QString& to) {
-        if (QFileInfo(to).fileName() == QStringLiteral("neu.jpg"))
-            return EIO;
-        return QFileInfo(from).path().endsWith(QStringLiteral(".ersetzt")) ? EACCES : 0;
+    struct Case {
+        const char* what;
+        bool copyFails;
     };
+    const Case cases[] = {{"the copy fails", true}, {"the trash refuses the album replaced", false}};
     struct HookGuard {
         ~HookGuard() { sys::detail::RenameFaultForTesting = nullptr; }
     } guard;
-    forms::ScriptedDialogs dialogs;
-    dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")})
-        .Answer(forms::vbYes)
-        .Answer(forms::vbOK)
-        .Answer(forms::vbOK);
-    {
-        forms::ScopedDialogHandler scope(dialogs);
-        Form().ImportAlbum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = home_ + QStringLiteral("/Stick");
+        QDir(source).removeRecursively();
+        QDir(shelf_).removeRecursively();
+        Write(source + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Neu\r\n</Header>\r\n");
+        Write(source + QStringLiteral("/Album_Photos/neu.jpg"), "neu");
+        Write(shelf_ + QStringLiteral("/Album.kvb"), "<Header>\r\n Caption=Alt\r\n</Header>\r\n");
+        Write(shelf_ + QStringLiteral("/Album_Photos/alt.jpg"), "alt");
+        const QStringList before = FilesWithContent(shelf_);
+        // Nothing leaves the folder the old album is set aside in: neither
+        // back to its place nor into the trash.
+        sys::detail::RenameFaultForTesting = [&](const QString& from, const QString& to) {
+            if (c.copyFails && QFileInfo(to).fileName() == QStringLiteral("neu.jpg"))
+                return EIO;
+            return QFileInfo(from).path().endsWith(QStringLiteral(".ersetzt")) ? EACCES : 0;
+        };
+        forms::ScriptedDialogs dialogs;
+        dialogs.AnswerFiles({source + QStringLiteral("/Album.kvb")})
+            .Answer(forms::vbYes)
+            .Answer(forms::vbOK)
+            .Answer(forms::vbOK)
+            .Answer(forms::vbOK);
+        {
+            forms::ScopedDialogHandler scope(dialogs);
+            Form().ImportAlbum();
+        }
+        const QStringList hidden = QDir(shelf_)
+                                       .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                                       .filter(QStringLiteral(".ersetzt"));
+        ASSERT_EQ(hidden.size(), 1) << "the album that could not come back went";
+        const QString kept = shelf_ + u'/' + hidden[0] + QStringLiteral("/Album.kvb");
+        EXPECT_TRUE(QFile::exists(kept));
+        ASSERT_FALSE(dialogs.Calls().empty());
+        const auto& told = dialogs.Calls().back();
+        EXPECT_TRUE(told.text.contains(QStringLiteral("nicht ganz an seinen Platz zurück")))
+            << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_TRUE(told.text.contains(kept)) << Texts(dialogs).join(u'\n').toStdString();
+        EXPECT_EQ(told.icon, forms::vbExclamation);
+        EXPECT_EQ(told.title, QStringLiteral("Tesmo Korvi 3"));
+        // The next listing, where the shelf takes renames again.
+        sys::detail::RenameFaultForTesting = nullptr;
+        modKorvi::ReplacedAlbum::BringBackLeftovers(shelf_);
+        EXPECT_EQ(FilesWithContent(shelf_), before);
     }
-    const QStringList hidden = QDir(shelf_)
-                                   .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
-                                   .filter(QStringLiteral(".ersetzt"));
-    ASSERT_EQ(hidden.size(), 1) << "the album that could not come back went";
-    const QString kept = shelf_ + u'/' + hidden[0] + QStringLiteral("/Album.kvb");
-    EXPECT_TRUE(QFile::exists(kept));
-    ASSERT_FALSE(dialogs.Calls().empty());
-    const auto& told = dialogs.Calls().back();
-    EXPECT_TRUE(told.text.contains(QStringLiteral("nicht ganz an seinen Platz zurück")))
-        << Texts(dialogs).join(u'\n').toStdString();
-    EXPECT_TRUE(told.text.contains(kept)) << Texts(dialogs).join(u'\n').toStdString();
-    EXPECT_EQ(told.icon, forms::vbExclamation);
-    EXPECT_EQ(told.title, QStringLiteral("Tesmo Korvi 3"));
-    // The next listing, where the shelf takes renames again.
-    sys::detail::RenameFaultForTesting = nullptr;
-    modKorvi::ReplacedAlbum::BringBackLeftovers(shelf_);
-    EXPECT_EQ(FilesWithContent(shelf_), before);
 }
 
 // An import killed while the photos are copied, over an album of its name
