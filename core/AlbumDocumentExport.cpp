@@ -118,6 +118,13 @@ std::vector<ViewerPiece> ViewerPieces(const AlbumDocument::ExportTarget& Target,
     return pieces;
 }
 
+// What a copy that leaves the hidden items out leaves of item i: the
+// picture or video from the second item on, the sound of any.
+bool LeftOutOfCopy(const CPhoto& photo, int32_t i, bool DontCopyHidden, bool Sound)
+{
+    return DontCopyHidden && photo.HideInShow && (Sound || i >= 2);
+}
+
 } // namespace
 
 bool AlbumDocument::ExportTarget::Note(const QString& Path) const
@@ -259,7 +266,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
         if (How.NewThumbnails)
             photo.ThumbNailIndex = 0;
         if (!photo.FileName().isEmpty()) {
-            if (How.DontCopyHidden && photo.HideInShow && i >= 2) {
+            if (LeftOutOfCopy(photo, i, How.DontCopyHidden, false)) {
                 photo.SetFileName(QString());
                 photo.ThumbNailIndex = 0;
             } else if (How.WriteEdited && photo.ItemType == 0) {
@@ -272,7 +279,7 @@ bool AlbumDocument::CopyItemFiles(const ExportTarget& Target, const ItemCopy& Ho
             }
         }
         if (!stop && !photo.SoundFile.isEmpty()) {
-            if (How.DontCopyHidden && photo.HideInShow) {
+            if (LeftOutOfCopy(photo, i, How.DontCopyHidden, true)) {
                 photo.SoundFile.clear();
             } else {
                 QString newStored;
@@ -381,10 +388,9 @@ QStringList AlbumDocument::ExportSources(bool CopyAll, bool DontCopyHidden, bool
     } else {
         for (int32_t i = 1; i <= PhotosUpperBound(); ++i) {
             const CPhoto& photo = *photos_[size_t(i)];
-            const bool left = DontCopyHidden && photo.HideInShow;
-            if (!photo.FileName().isEmpty() && !(left && i >= 2))
+            if (!photo.FileName().isEmpty() && !LeftOutOfCopy(photo, i, DontCopyHidden, false))
                 sources << CompletePath(photo.FileName());
-            if (!photo.SoundFile.isEmpty() && !left)
+            if (!photo.SoundFile.isEmpty() && !LeftOutOfCopy(photo, i, DontCopyHidden, true))
                 sources << CompletePath(photo.SoundFile);
         }
     }
