@@ -90,6 +90,7 @@ void RemoveEmptyFolders(const QString& folder, bool quiet);
 
 // Key paths of the package's registration.
 QString PackageRegistryKey(const CPackage& package);
+QString PackageRegistryKey(const QString& packageKey);
 QString UninstallRegistryKey(const CPackage& package);
 QString UninstallRegistryKey(const QString& packageKey);
 // Deletes a key with its subkeys and the keys above it that it leaves empty:
@@ -105,6 +106,8 @@ inline const QString MadeProgramFilesValue = QStringLiteral("MadeProgramFiles");
 // The value of SetupKey that names the autostart folder when the setup made
 // it for a start entry; it goes again once it is empty.
 inline const QString MadeAutostartValue = QStringLiteral("MadeAutostart");
+// Whether folder is the autostart folder the setup made.
+bool SetupMadeAutostart(const QString& folder);
 
 // ------------------------------------------------------------ links
 

@@ -116,6 +116,13 @@ bool IsLinkName(const QString& name, const QString& suffix)
 
 } // namespace
 
+bool SetupMadeAutostart(const QString& folder)
+{
+    return modKorvi::ComparablePath(modRegTools::GetString(SetupKey, MadeAutostartValue, QString(),
+                                                           registry::HKEY_LOCAL_MACHINE)) ==
+           modKorvi::ComparablePath(folder);
+}
+
 QString ExecLine(const QStringList& arguments)
 {
     QStringList quoted;
@@ -501,10 +508,7 @@ void SetWinStart(const CPackage& package, bool start)
         modRegTools::DeleteEmptyKeys(RunKey, HKEY_CURRENT_USER);
         sys::DeleteOneFile(entry);
         // The folder made for the entry goes once nothing else is in it.
-        if (modKorvi::ComparablePath(modRegTools::GetString(SetupKey, MadeAutostartValue, QString(),
-                                                            registry::HKEY_LOCAL_MACHINE)) ==
-                modKorvi::ComparablePath(folder) &&
-            sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::Removed) {
+        if (SetupMadeAutostart(folder) && sys::RemoveEmptyFolder(folder) == sys::FolderRemoval::Removed) {
             modRegTools::DeleteValue(SetupKey, MadeAutostartValue, registry::HKEY_LOCAL_MACHINE);
             modRegTools::DeleteEmptyKeys(SetupKey, registry::HKEY_LOCAL_MACHINE);
         }

@@ -83,9 +83,14 @@ void DeleteKeyAndEmptyParents(const QString& key, HKEY root)
     modRegTools::DeleteEmptyKeys(modRegTools::SplitKeyPath(key, last), root);
 }
 
+QString PackageRegistryKey(const QString& packageKey)
+{
+    return PackagesKey + u'\\' + packageKey;
+}
+
 QString PackageRegistryKey(const CPackage& package)
 {
-    return PackagesKey + u'\\' + package.PackageKey();
+    return PackageRegistryKey(package.PackageKey());
 }
 
 QString UninstallRegistryKey(const QString& packageKey)

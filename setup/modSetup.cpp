@@ -386,7 +386,7 @@ bool FinishKilledUninstall(const QString& key)
         for (const char* name : {"status.ini", "eula.txt"})
             sys::DeleteOneFile(modKorvi::CombinePath(folder, QString::fromLatin1(name)));
         left.RemoveJournal();
-        modInstall::DeleteKeyAndEmptyParents(modInstall::PackagesKey + u'\\' + key, HKEY_LOCAL_MACHINE);
+        modInstall::DeleteKeyAndEmptyParents(modInstall::PackageRegistryKey(key), HKEY_LOCAL_MACHINE);
         hold.reset();
         sys::RemoveEmptyFolder(folder);
         if (!modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE).isEmpty())
@@ -469,7 +469,7 @@ std::vector<std::shared_ptr<CPackage>> OtherVersions(const CPackage& package)
         return others;
     for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
         if (key.compare(package.PackageKey(), Qt::CaseInsensitive) == 0 ||
-            modRegTools::GetString(modInstall::PackagesKey + u'\\' + key, QStringLiteral("Product"),
+            modRegTools::GetString(modInstall::PackageRegistryKey(key), QStringLiteral("Product"),
                                    QString(), HKEY_LOCAL_MACHINE)
                     .compare(package.Name, Qt::CaseInsensitive) != 0)
             continue;
@@ -642,7 +642,7 @@ void FindOtherVersion()
     if (!CurPackage || !modVersion::HasPackageVersion(CurPackage->Version))
         return;
     for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
-        const QString path = modInstall::PackagesKey + u'\\' + key;
+        const QString path = modInstall::PackageRegistryKey(key);
         if (modRegTools::GetString(path, QStringLiteral("Product"), QString(), HKEY_LOCAL_MACHINE)
                 .compare(CurPackage->Name, Qt::CaseInsensitive) != 0)
             continue;
@@ -796,11 +796,7 @@ void RecordSetupRemoval()
     // The autostart folder goes with the entry when the setup made it, for
     // the entry or for a start entry before.
     const QString autostart = modKorvi::GetFolderPart(SetupRemovalEntry(false));
-    const bool madeAutostart =
-        !sys::IsFolder(autostart) ||
-        modKorvi::ComparablePath(modRegTools::GetString(modInstall::SetupKey, modInstall::MadeAutostartValue,
-                                                        QString(), HKEY_LOCAL_MACHINE)) ==
-            modKorvi::ComparablePath(autostart);
+    const bool madeAutostart = !sys::IsFolder(autostart) || modInstall::SetupMadeAutostart(autostart);
     QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
                       QStringLiteral("Name=Tesmo Setup"), QStringLiteral("NoDisplay=true"),
                       QStringLiteral("Exec=") +
@@ -839,7 +835,7 @@ bool HoldPackage(const CPackage& package)
     // starting at once one gets them all.
     QStringList folders{package.PackagePath};
     for (const QString& key : modRegTools::GetSubKeys(modInstall::PackagesKey, HKEY_LOCAL_MACHINE)) {
-        const QString product = modRegTools::GetString(modInstall::PackagesKey + u'\\' + key,
+        const QString product = modRegTools::GetString(modInstall::PackageRegistryKey(key),
                                                        QStringLiteral("Product"), QString(), HKEY_LOCAL_MACHINE);
         const QString folder = SetupPath + QStringLiteral("Packages/") + key;
         if (IsValidPackageKey(key) && !product.isEmpty() &&
