@@ -901,6 +901,19 @@ protected:
         }
     }
     static std::vector<QSize> Sizes() { return {QSize(1024, 768), QSize(1920, 1080)}; }
+    // The bubbles of a list made and sized for the window, as they come up
+    // together, and what each asks of the placing.
+    std::vector<frmBubble::Request> PreparedRequests(const std::vector<modKorvi::HelpBubble>& list)
+    {
+        std::vector<frmBubble::Request> requests;
+        for (const auto& b : list) {
+            frmBubble& bubble = frmBubble::Create();
+            bubble.Prepare(main_, b.Title, b.Text);
+            requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight(), b.Target,
+                                b.Inset});
+        }
+        return requests;
+    }
 
     sys::VirtualClock clock_;
     frmMain* main_ = nullptr;
@@ -981,7 +994,7 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
         int entered = 0;
         std::vector<modKorvi::HelpBubble> list;
         std::vector<frmBubble::Placement> places;
-        std::vector<QSize> sizes;
+        std::vector<frmBubble::Request> requests;
         for (const Target& t : targets) {
             const QString where = QStringLiteral("%1x%2%3, state %4, bubble %5")
                                       .arg(size.width())
@@ -995,15 +1008,7 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
                 entered = t.state;
                 // The state's bubbles placed together, as they come up.
                 list = main.StateBubbleList(t.state);
-                std::vector<frmBubble::Request> requests;
-                sizes.clear();
-                for (const auto& b : list) {
-                    frmBubble& bubble = frmBubble::Create();
-                    bubble.Prepare(&main, b.Title, b.Text);
-                    requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(),
-                                        bubble.BubbleHeight(), b.Target, b.Inset});
-                    sizes.emplace_back(bubble.BubbleWidth(), bubble.BubbleHeight());
-                }
+                requests = PreparedRequests(list);
                 places = frmBubble::Arrange(requests, size.width(), size.height(),
                                             frmBubble::Room(area, screen), {});
             }
@@ -1013,8 +1018,8 @@ TEST_F(MainWindowStates, EveryArrowLandsOnTheObjectItExplainsAtTwoWindowSizes)
             // Where the arrow's tip ends as the bubble's window is shaped.
             const frmBubble::Placement& p = places[index];
             const gdi::RegionPtr shape =
-                frmBubble::Shape(p.Align, p.A, sizes[index].width(), sizes[index].height());
-            const std::optional<QPoint> end = ArrowTip(shape->region, sizes[index]);
+                frmBubble::Shape(p.Align, p.A, requests[index].W, requests[index].H);
+            const std::optional<QPoint> end = ArrowTip(shape->region, QSize(requests[index].W, requests[index].H));
             ASSERT_TRUE(end) << where.toStdString() << " has no arrow";
             const QPoint tip = QPoint(p.BX, p.BY) + *end;
             QWidget* client = main.ClientWidget();
@@ -1076,13 +1081,7 @@ TEST_F(MainWindowStates, TheWelcomePagesBubblesCoverNoChoice)
         for (const auto& [name, rect] : choices)
             ASSERT_FALSE(rect.isEmpty()) << at << ": " << name << " is not on the page";
         const bool wide = size.width() >= 1920;
-        std::vector<frmBubble::Request> requests;
-        for (const auto& b : list) {
-            frmBubble& bubble = frmBubble::Create();
-            bubble.Prepare(&main, b.Title, b.Text);
-            requests.push_back(
-                {b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight(), b.Target, b.Inset});
-        }
+        const std::vector<frmBubble::Request> requests = PreparedRequests(list);
         const auto places =
             frmBubble::Arrange(requests, size.width(), size.height(), frmBubble::Room(screen, screen), {});
         // The introduction's arrow ends on its command.
@@ -1125,13 +1124,7 @@ TEST_F(MainWindowStates, TheBubblesOfAPagePointAtTheirPlacesWithoutOverlapping)
         for (const int state : {1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 15, 17}) {
             Enter(state);
             const auto list = main.StateBubbleList(state);
-            std::vector<frmBubble::Request> requests;
-            for (const auto& b : list) {
-                frmBubble& bubble = frmBubble::Create();
-                bubble.Prepare(&main, b.Title, b.Text);
-                requests.push_back({b.Align, b.X, b.Y, b.Arrow, bubble.BubbleWidth(), bubble.BubbleHeight(),
-                                    b.Target, b.Inset});
-            }
+            const std::vector<frmBubble::Request> requests = PreparedRequests(list);
             const auto places = frmBubble::Arrange(requests, size.width(), size.height(),
                                                    frmBubble::Room(screen, screen), {});
             ASSERT_EQ(places.size(), list.size());
