@@ -56,10 +56,13 @@ TEST_F(AlbumShow, AnArithmeticCodedPhotoIsReadAsideWhileTheShowTakesItsKeys)
     EXPECT_TRUE(testsupport::RunUntil(
         [&] { return ShowOpen() && Surface()->cursor().shape() == Qt::WaitCursor; }, 5000))
         << "the hourglass shows while the photo is long on its way";
-    // The show's pointer, hidden once the mouse rests, stays the hourglass until the photo has come.
-    ASSERT_TRUE(Show().tmrHideMouse.OnTimer);
-    Show().tmrHideMouse.OnTimer();
+    // The show's pointer, hidden once the mouse rests, stays the hourglass
+    // until the photo has come: its timer, running, goes off meanwhile.
+    ASSERT_TRUE(Show().tmrHideMouse.Enabled()) << "the pointer is not to go once the mouse rests";
+    Show().tmrHideMouse.SetInterval(5);
+    testsupport::RunFor(200);
     EXPECT_EQ(Surface()->cursor().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(Show().tmrHideMouse.Enabled()) << "the pointer went while the photo was on its way";
     Key(Qt::Key_Escape);
     EXPECT_FALSE(ShowOpen());
 }
