@@ -78,6 +78,22 @@ protected:
         Write(app_ + QStringLiteral("pageview.kxg"), "skin");
         Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
     }
+    // The stick emptied, and the user's trash with it.
+    void EmptyStickAndTrash(const QString& stick) const
+    {
+        QDir(stick).removeRecursively();
+        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+    }
+    // The album "Reise" with a photo large enough to be killed on its way
+    // (gross.jpg, as KilledWhileReplacing takes it), open in the editor, the
+    // viewer beside the program.
+    void OpenAlbumWithALargePhoto()
+    {
+        WriteViewerProgram();
+        Write(shelf_ + QStringLiteral("/Reise_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
+        AddItem(QStringLiteral("<AlbumPhotosPath>/gross.jpg"));
+        album_ = SaveAsOpen(QStringLiteral("Reise"));
+    }
     // The viewer album "Reise" that an export before left in Folder.
     static void WriteViewerAlbumBefore(const QString& folder)
     {
@@ -703,9 +719,8 @@ TEST_F(SaveAsDialog, AViewerExportThatDoesNotEndWholeLeavesTheStickAsItWas)
         QDir(app_ + QStringLiteral("sysfiles")).removeRecursively();
         if (c.runtime)
             Write(app_ + QStringLiteral("sysfiles/lib/libviewer-runtime.so"), "rt");
-        QDir(stick).removeRecursively();
+        EmptyStickAndTrash(stick);
         QDir().mkpath(stick);
-        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
         const auto exportIt = [&] {
             for (const auto& [name, bytes] : before)
                 if (c.oldAlbum || name == QLatin1String("notiz.txt"))
@@ -783,8 +798,7 @@ TEST_F(SaveAsDialog, AViewerExportAsksBeforeItReplacesAFileOfTheUsers)
         shelltest::EditorAlbum().ClearPhotos();
         AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
         album_ = SaveAsOpen(QStringLiteral("Reise"));
-        QDir(stick).removeRecursively();
-        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        EmptyStickAndTrash(stick);
         const QString users = stick + u'/' + QLatin1String(c.file);
         Write(users, "Meine Notizen");
         testsupport::UrlCatcher catcher({QStringLiteral("file")});
@@ -827,30 +841,17 @@ TEST_F(SaveAsDialog, AViewerExportAsksBeforeItReplacesAFileOfTheUsers)
 // "Nein" the stick is as it was before the killed export, byte for byte.
 TEST_F(SaveAsDialog, AnExportKilledOnTheWayLeavesTheAlbumBeforeItForTheNextExport)
 {
-    WriteViewerProgram();
-    Write(shelf_ + QStringLiteral("/Reise_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
-    AddItem(QStringLiteral("<AlbumPhotosPath>/gross.jpg"));
-    album_ = SaveAsOpen(QStringLiteral("Reise"));
+    OpenAlbumWithALargePhoto();
     const QString stick = home_ + QStringLiteral("/Stick");
-    QDir(stick).removeRecursively();
-    QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+    EmptyStickAndTrash(stick);
     WriteViewerAlbumBefore(stick);
     Write(stick + QStringLiteral("/notiz.txt"), "Notiz");
     const auto onStick = [&] { return FilesWithContent(stick); };
     const QStringList before = onStick();
-    // The dialog on the viewer page, the stick chosen, without a new folder.
-    const auto exportOntoStick = [&]() -> frmSaveAs& {
-        frmSaveAs& dialog = Open();
-        Page(dialog, 2);
-        EXPECT_TRUE(dialog.treFlds.FindPath(stick));
-        testsupport::Click(dialog.chkNewFolder);
-        EXPECT_EQ(dialog.chkNewFolder.Value(), forms::vbUnchecked);
-        return dialog;
-    };
 
     // Killed as the large photo is being written: the editor that is killed
     // runs on from the dialog shown here.
-    frmSaveAs& killed = exportOntoStick();
+    frmSaveAs& killed = ViewerPageOnto(stick);
     ASSERT_TRUE(KilledWhileReplacing(killed));
     forms::Unload<frmSaveAs>();
     ASSERT_NE(onStick(), before) << "the killed export was on its way";
@@ -860,7 +861,7 @@ TEST_F(SaveAsDialog, AnExportKilledOnTheWayLeavesTheAlbumBeforeItForTheNextExpor
     forms::ScriptedDialogs dialogs;
     dialogs.Answer(forms::vbNo);
     {
-        frmSaveAs& next = exportOntoStick();
+        frmSaveAs& next = ViewerPageOnto(stick);
         forms::ScopedDialogHandler scope(dialogs);
         Ok(next);
     }
@@ -890,8 +891,7 @@ TEST_F(SaveAsDialog, AViewerExportAsksAboutAFolderInItsWayAsAFolder)
         shelltest::EditorAlbum().ClearPhotos();
         AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
         album_ = SaveAsOpen(QStringLiteral("Reise"));
-        QDir(stick).removeRecursively();
-        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        EmptyStickAndTrash(stick);
         Write(stick + QStringLiteral("/Reise/Reise.kvb"), "altes Album");
         Write(stick + QStringLiteral("/Reise/Reise_Photos/alt.jpg"), "altes Photo");
         Write(stick + QStringLiteral("/Reise/Notizen.txt"), "Meine Notizen");
@@ -987,8 +987,7 @@ TEST_F(SaveAsDialog, AStoppedViewerExportBringsTheAlbumBeforeBackWholeBesideAnot
         if (!c.bytes.isEmpty())
             Write(photo, c.bytes);
         album_ = SaveAsOpen(QStringLiteral("Reise"));
-        QDir(stick).removeRecursively();
-        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        EmptyStickAndTrash(stick);
         WriteViewerAlbumBefore(stick);
         Write(stick + QStringLiteral("/notiz.txt"), "Notiz");
         const QStringList before = FilesWithContent(stick);
@@ -1050,10 +1049,7 @@ TEST_F(SaveAsDialog, AStoppedViewerExportBringsTheAlbumBeforeBackWholeBesideAnot
 // the killed export, byte for byte.
 TEST_F(SaveAsDialog, AnExportKilledOnTheWayBringsTheAlbumBeforeBackWhereTheStickIsMetNext)
 {
-    WriteViewerProgram();
-    Write(shelf_ + QStringLiteral("/Reise_Photos/gross.jpg"), QByteArray(1024 * 1024, 'g'));
-    AddItem(QStringLiteral("<AlbumPhotosPath>/gross.jpg"));
-    album_ = SaveAsOpen(QStringLiteral("Reise"));
+    OpenAlbumWithALargePhoto();
     const QString stick = home_ + QStringLiteral("/Stick");
     enum class Meeting { Dialog, Viewer };
     struct Case {
@@ -1064,8 +1060,7 @@ TEST_F(SaveAsDialog, AnExportKilledOnTheWayBringsTheAlbumBeforeBackWhereTheStick
                           {"the viewer of another album on the stick starts", Meeting::Viewer}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(stick).removeRecursively();
-        QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+        EmptyStickAndTrash(stick);
         WriteViewerAlbumBefore(stick);
         Write(stick + QStringLiteral("/Rom.kvb"),
               "<Header>\r\n Version=3.0\r\n Caption=Rom\r\n</Header>\r\n");
@@ -1171,8 +1166,7 @@ TEST_F(SaveAsDialog, AViewerExportNamesWhatIsInItsWay)
             shelltest::EditorAlbum().ClearPhotos();
             AddItem(QStringLiteral("<AlbumPhotosPath>/a.jpg"));
             album_ = SaveAsOpen(QStringLiteral("Reise"));
-            QDir(stick).removeRecursively();
-            QDir(home_ + QStringLiteral("/.local/share/Trash")).removeRecursively();
+            EmptyStickAndTrash(stick);
             for (const auto& [name, bytes] : c.there)
                 Write(stick + u'/' + QLatin1String(name), bytes);
             const QStringList before = FilesWithContent(stick);
