@@ -108,11 +108,15 @@ Moves MovesFromRecord(const QString& Record, const QString& Folder)
 }
 
 // The files of an album that was replaced go into the trash, so that nothing
-// of it is merged into the new one. True when none is left.
-bool TrashReplacedAlbum(sys::FileOpsUi* ui, const QStringList& Paths)
+// of it is merged into the new one; Trashed (when given) takes where they lie
+// there. True when none is left.
+bool TrashReplacedAlbum(sys::FileOpsUi* ui, const QStringList& Paths, QStringList* Trashed = nullptr)
 {
-    if (!Paths.isEmpty())
-        sys::DeleteFiles(Paths, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, ui);
+    if (!Paths.isEmpty()) {
+        const sys::FileOpResult r = sys::DeleteFiles(Paths, sys::FOF_ALLOWUNDO | sys::FOF_NOCONFIRMATION, ui);
+        if (Trashed)
+            *Trashed = r.trashed;
+    }
     for (const QString& path : Paths)
         if (FileExists(path))
             return false;
@@ -459,7 +463,7 @@ bool ReplacedAlbum::Finish(sys::FileOpsUi* ui, QString* Note)
         for (const auto& [path, place] : aside_)
             aside << path;
         // Without its record the folder tells that the new album is whole.
-        if (!RemoveQuietly(CombinePath(folder_, RecordName)) || !TrashReplacedAlbum(ui, aside)) {
+        if (!RemoveQuietly(CombinePath(folder_, RecordName)) || !TrashReplacedAlbum(ui, aside, &trashed_)) {
             const QString note = GiveUp();
             if (Note)
                 *Note = note;

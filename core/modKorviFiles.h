@@ -125,6 +125,8 @@ public:
     const std::shared_ptr<CreatedPaths>& Written() const { return written_; }
     // Something was set aside, which Finish puts into the trash.
     bool HoldsAside() const { return !aside_.isEmpty(); }
+    // Where Finish put what was set aside: the paths in the trash.
+    const QStringList& Trashed() const { return trashed_; }
 
     // Albums set aside in Folder by runs that never ended: such a run's
     // album is the whole one, so what its new album moved goes back to where
@@ -152,6 +154,7 @@ private:
     std::shared_ptr<CreatedPaths> written_ = std::make_shared<CreatedPaths>();
     // The hold of this run on its hidden folder.
     std::unique_ptr<sys::FileLock> hold_;
+    QStringList trashed_;
 };
 
 } // namespace modKorvi

@@ -22,6 +22,7 @@
 #include "shell/frmMain.h"
 #include "shell/modKorviSettings.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -147,8 +148,6 @@ private:
     bool progressShown = false;
     // What a stop could not bring back as it was, for the user.
     QString restoreNote;
-    // What the copy replaced went into the trash.
-    bool replacedTrashed = false;
     // The one progress of the files' copies, from the first to the last.
     std::unique_ptr<shell::WindowFileOps::OneProgress> copying;
     std::unique_ptr<forms::WaitCursor> wait;
@@ -197,8 +196,7 @@ void AlbumExport::Run()
     album.ClearUndoHistory();
     f.ChangeUndoState();
     f.ChangeRedoState();
-    if (replacedTrashed)
-        TellWhereReplacedWent();
+    TellWhereReplacedWent();
 }
 
 // The settings of the pictures written with their edits; false when the user cancels.
@@ -401,11 +399,8 @@ bool AlbumExport::AddViewerFiles()
 // cannot, the copy goes again and that album stays where it was.
 bool AlbumExport::FinishReplacing()
 {
-    const bool replacing = replaced.HoldsAside();
-    if (replaced.Finish(album.View().FileOps(), &restoreNote)) {
-        replacedTrashed = replacing;
+    if (replaced.Finish(album.View().FileOps(), &restoreNote))
         return true;
-    }
     BringBackAfterStop();
     TellAfterStop(QString());
     return false;
@@ -416,9 +411,14 @@ bool AlbumExport::FinishReplacing()
 // how the room comes free.
 void AlbumExport::TellWhereReplacedWent()
 {
-    const QString trash = sys::TrashFolderOf(target.AlbumFile);
-    if (sys::SamePath(trash, sys::HomeTrashFolder()))
+    // A trash holds what it took in its folder "files".
+    const QStringList& trashed = replaced.Trashed();
+    const auto elsewhere = std::find_if(trashed.begin(), trashed.end(), [](const QString& path) {
+        return !sys::IsInsideFolderOnDisk(path, sys::HomeTrashFolder());
+    });
+    if (elsewhere == trashed.end())
         return;
+    const QString trash = modKorvi::GetFolderPart(modKorvi::GetFolderPart(*elsewhere));
     forms::MsgBox(
         QStringLiteral("Was der Export ersetzt hat, liegt jetzt im Papierkorb des Datenträgers:\r\n    ") +
             trash +

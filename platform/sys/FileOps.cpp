@@ -827,8 +827,10 @@ FileOpResult FileOperation(int32_t operation, const QStringList& sources, const 
                     const TrashResult trashed = MoveToTrash(source);
                     if (!trashed.ok)
                         job.Fail(source, trashed.error ? trashed.error : EIO);
-                    else
+                    else {
+                        result.trashed << trashed.trashedPath;
                         job.Advance(source, ItemSize(trashed.trashedPath) + 1);
+                    }
                 } else {
                     RemoveItem(source, job);
                 }

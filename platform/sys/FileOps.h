@@ -35,6 +35,8 @@ struct FileOpResult {
     // The errno of each item that failed (its first failure, also one below
     // a folder or at its target), by its source path, cleaned (NativePath).
     QHash<QString, int> errors;
+    // Where each item moved into a trash now lies.
+    QStringList trashed;
     bool Ok() const { return code == 0; }
     // Why the item source failed, in the words of the error messages: the
     // text of its errno ("Der Datenträger ist schreibgeschützt. (Fehler 30)");

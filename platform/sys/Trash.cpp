@@ -163,22 +163,6 @@ QString HomeTrashFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
 }
 
-QString TrashFolderOf(const QString& given)
-{
-    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(NativePath(given)));
-    const QString home = HomeTrashFolder();
-    const dev_t device = DeviceOf(QFileInfo(path).absolutePath());
-    if (device == dev_t(-1) || device == DeviceOf(home))
-        return home;
-    const QString top = TopDir(path);
-    const QString uid = QString::number(::getuid());
-    for (const QString& trash :
-         {top + QStringLiteral("/.Trash/") + uid, top + QStringLiteral("/.Trash-") + uid})
-        if (QFileInfo(trash + QStringLiteral("/files")).isDir())
-            return trash;
-    return home;
-}
-
 TrashResult MoveToTrash(const QString& given)
 {
     TrashResult result;

@@ -23,8 +23,4 @@ QString HomeTrashFolder();
 // deletion time; a taken name gets " (2)", " (3)", ... before its extension.
 TrashResult MoveToTrash(const QString& path);
 
-// The trash that MoveToTrash puts path into when that trash is there: the
-// home trash, or the own trash of the volume that holds path.
-QString TrashFolderOf(const QString& path);
-
 } // namespace sys

@@ -488,12 +488,15 @@ TEST_F(FileOps, DeleteToTrashWritesTheTrashInfo)
     Write(src + "/" + name, "A");
     Write(src + "/ordner/b.jpg", "B");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_TRUE(
-        DeleteFiles({src + "/" + name, src + "/ordner"}, kQuiet | FOF_ALLOWUNDO | FOF_NOCONFIRMATION).Ok());
+    const sys::FileOpResult deleted =
+        DeleteFiles({src + "/" + name, src + "/ordner"}, kQuiet | FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
+    EXPECT_TRUE(deleted.Ok());
     EXPECT_FALSE(QFile::exists(src + "/" + name));
 
     const QString trash = QDir::homePath() + "/.local/share/Trash";
     EXPECT_EQ(HomeTrashFolder(), trash);
+    // The result says where each item lies in the trash.
+    EXPECT_EQ(deleted.trashed, (QStringList{trash + "/files/" + name, trash + "/files/ordner"}));
     EXPECT_EQ(Read(trash + "/files/" + name), "A");
     EXPECT_EQ(Read(trash + "/files/ordner/b.jpg"), "B");
     const QList<QByteArray> lines = Read(trash + "/info/" + name + ".trashinfo").split('\n');
